@@ -1,0 +1,69 @@
+// Response files: the scrambled line files (.pdr) that hold nearly everything the program says and the
+// keyword dictionary. Lines end with CR LF (a CR alone ends a line too), byte 26 ends the file, at most
+// 255 bytes of a line are read; each stored byte is the plain byte plus ScrambleOffset, and stored bytes
+// at or above FillerThreshold are filler that carries no text. Nothing is cached: every use opens the
+// file, reads it from its start and closes it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "console/short_str.h"
+
+namespace brondel {
+
+inline constexpr std::uint8_t ScrambleOffset = 0x2B;   // chosen once for every program of the system
+inline constexpr std::uint8_t FillerThreshold = 0xF0;  // stored bytes from here on are filler
+
+// The program directory prefix followed by `name` (a relative name such as "zasoba/slovicka.pdr").
+std::string dataPath(std::string_view name);
+// The normal name in normal mode, the patient name in patient mode (settings.role).
+std::string_view roleFile(std::string_view normalName, std::string_view patientName);
+bool patientMode();
+
+ShortStr decodeLine(std::string_view stored);
+// The credits viewer keeps stored bytes equal to the threshold; only bytes above it are filler there.
+ShortStr decodeCreditsLine(std::string_view stored);
+
+// Line reading over a file's bytes, shared by every reader of response files.
+class LineReader {
+public:
+    explicit LineReader(std::string_view bytes);
+    // At the end (physical end or a byte 26).
+    bool atEnd() const;
+    // The next stored line, at most 255 bytes; the rest of a longer line is skipped with its CR and an
+    // LF right behind it. At the end it yields an empty line.
+    std::string_view readStored();
+    void skipLine() { (void)readStored(); }
+
+private:
+    std::string_view bytes_;
+    std::size_t pos_ = 0;
+};
+
+// A response file opened by its full path: the whole file is read in one call; a file that cannot be
+// opened or read stops the program with the run-time error carrying the DOS error code.
+class ResponseFile {
+public:
+    explicit ResponseFile(const std::string& path);
+    LineReader& lines() { return reader_; }
+
+private:
+    std::string bytes_;
+    LineReader reader_;
+};
+
+// These take names relative to the program directory.
+std::uint16_t countLines(std::string_view name);
+ShortStr randomLine(std::string_view name);
+ShortStr lineAt(std::string_view name, std::uint16_t n);
+
+// The same with a base prefix of the caller's own (the puzzle plugin gets it on its command line).
+std::uint16_t countLinesAt(const std::string& path);
+ShortStr randomLineAt(const std::string& path);
+
+ShortStr patientForm(const ShortStr& text);  // "> " + the text in lower case
+ShortStr roleForm(const ShortStr& text);     // the text in normal mode, patientForm in patient mode
+
+}  // namespace brondel

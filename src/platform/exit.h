@@ -1,0 +1,41 @@
+// The two ways a program ends early: a run-time error (a file that could not be opened, read or
+// written) and a plain exit with a code (Ctrl-C at a DOS key read gives 255). Both unwind to the
+// program's main, which leaves the screen first (runProgramMain).
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace brondel {
+
+// DOS error numbers carried by run-time errors.
+enum DosError : int {
+    FileNotFound = 2,
+    PathNotFound = 3,
+    TooManyOpenFiles = 4,
+    AccessDenied = 5,
+    InvalidHandle = 6,
+    DiskReadError = 100,
+    DiskWriteError = 101,
+};
+
+struct RuntimeError {
+    int code;
+    std::string fileName;
+};
+
+struct ProgramExit {
+    int code;
+};
+
+[[noreturn]] void runtimeError(int code, const std::string& fileName);
+[[noreturn]] void exitProgram(int code);
+
+class Machine;
+
+// Runs a program's body under `m`: an exit or a run-time error anywhere inside ends here; the machine is
+// shut down in every case. A run-time error prints "Runtime error N" with the file's name on standard
+// output after the terminal is restored. Returns the exit code.
+int runProgramMain(Machine& m, const std::function<void()>& body);
+
+}  // namespace brondel

@@ -1,0 +1,89 @@
+#include "visit/startup.h"
+
+#include <utility>
+
+#include "console/keyboard.h"
+#include "console/random.h"
+#include "console/screen.h"
+#include "launch_tokens.h"
+#include "platform/files.h"
+#include "platform/machine.h"
+#include "settings/settings.h"
+
+namespace brondel {
+
+namespace {
+
+const std::string& param(const std::vector<std::string>& args, std::size_t i) {
+    static const std::string none;
+    return i < args.size() ? args[i] : none;
+}
+
+// Until the conversation loop joins: every line typed is said back, an empty line ends.
+void echoConversation() {
+    setCursor(0, 24);
+    while (true) {
+        machine().flushKeys();
+        machine().video().consoleWrite("> ");
+        showCursor();
+        readLine();
+        hideCursor();
+        if (currentInput.empty()) break;
+        say(currentInput);
+    }
+}
+
+}  // namespace
+
+bool accessGranted(const std::vector<std::string>& args) {
+    return param(args, 0) == LaunchToken1 || param(args, 1) == LaunchToken2;
+}
+
+void showRefusal() {
+    settings.patientColour = 7;
+    settings.backgroundColour = 0;
+    clearScreen();
+    machine().standardOutput(
+        "BRONDEL 2: NAVRAT DO OVELA HLBSEJ KRIZY - simulator rozhovoru s psychiatrom\r\n"
+        "(c) 1997-2026 Jozko Mrkva a Psychosoft. Vsetky prava vyhradene.\r\n"
+        "\r\n"
+        "www.brondel.sk\r\n"
+        "\r\n"
+        "Run BRONDEL.BAT, please.\r\n");
+}
+
+void prepareVisit(const std::vector<std::string>& args) {
+    programDir = currentDirectoryPrefix();
+    settings = readSettingsOrStop(programDir + SettingsFileName);
+    loadKeyLayout();
+    const std::string& roleDigit = param(args, 2);
+    if (roleDigit == "1") settings.role = 0;
+    if (roleDigit == "2") settings.role = 1;
+    if (settings.role == 0) std::swap(settings.dufoColour, settings.patientColour);
+    setSayColour(settings.dufoColour);
+    clearScreen();
+    randomize();
+    hideCursor();
+    machine().flushKeys();
+}
+
+void finishVisit() {
+    (void)readKey(true);
+    machine().flushKeys();
+    showCursor();
+}
+
+void runBrondel(const std::vector<std::string>& args) {
+    if (!accessGranted(args)) {
+        showRefusal();
+        return;
+    }
+    prepareVisit(args);
+    currentInput.clear();
+    hideCursor();
+    setCursor(0, 24);
+    echoConversation();
+    finishVisit();
+}
+
+}  // namespace brondel
