@@ -16,6 +16,7 @@ public:
     ShortStr() = default;
     ShortStr(std::string_view s) { assign(s); }          // NOLINT: texts convert freely
     ShortStr(const char* s) : ShortStr(std::string_view(s)) {}  // NOLINT
+    ShortStr(const std::string& s) : ShortStr(std::string_view(s)) {}  // NOLINT
 
     void assign(std::string_view s) {
         length_ = static_cast<std::uint8_t>(s.size() < Capacity ? s.size() : Capacity);
@@ -76,6 +77,7 @@ public:
     friend bool operator==(const ShortStr& a, const ShortStr& b) { return a.view() == b.view(); }
     friend bool operator==(const ShortStr& a, std::string_view b) { return a.view() == b; }
     friend bool operator==(const ShortStr& a, const char* b) { return a.view() == std::string_view(b); }
+    friend bool operator==(const ShortStr& a, const std::string& b) { return a.view() == std::string_view(b); }
 
     friend ShortStr operator+(ShortStr a, std::string_view b) {
         a += b;
