@@ -23,6 +23,10 @@ run: build
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# Every benchmark with its figure against its budget.
+bench: build
+	sh bench/run.sh $(BUILD)
+
 # The whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 SANITIZE_BUILD ?= build-sanitize
 test-sanitize: deps
