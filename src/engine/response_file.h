@@ -25,6 +25,9 @@ bool patientMode();
 ShortStr decodeLine(std::string_view stored);
 // The credits viewer keeps stored bytes equal to the threshold; only bytes above it are filler there.
 ShortStr decodeCreditsLine(std::string_view stored);
+// decodeLine into a buffer of the caller's (at least stored.size() bytes); returns the plain length.
+// The dictionary scan decodes every entry this way without building a text for it.
+std::size_t decodeLineInto(std::string_view stored, char* out);
 
 // Line reading over a file's bytes, shared by every reader of response files.
 class LineReader {
@@ -47,6 +50,8 @@ private:
 class ResponseFile {
 public:
     explicit ResponseFile(const std::string& path);
+    ResponseFile(const ResponseFile&) = delete;
+    ResponseFile& operator=(const ResponseFile&) = delete;
     LineReader& lines() { return reader_; }
 
 private:
@@ -59,9 +64,11 @@ std::uint16_t countLines(std::string_view name);
 ShortStr randomLine(std::string_view name);
 ShortStr lineAt(std::string_view name, std::uint16_t n);
 
-// The same with a base prefix of the caller's own (the puzzle plugin gets it on its command line).
+// The same with a full path: a base prefix of the caller's own followed by the name (the puzzle plugin
+// gets its prefix on its command line).
 std::uint16_t countLinesAt(const std::string& path);
 ShortStr randomLineAt(const std::string& path);
+ShortStr lineAtPath(const std::string& path, std::uint16_t n);
 
 ShortStr patientForm(const ShortStr& text);  // "> " + the text in lower case
 ShortStr roleForm(const ShortStr& text);     // the text in normal mode, patientForm in patient mode

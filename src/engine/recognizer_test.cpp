@@ -1,0 +1,234 @@
+#include "engine/recognizer.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "console/screen.h"
+#include "engine/answers.h"
+#include "engine/response_file.h"
+#include "platform/exit.h"
+#include "support/headless_test.h"
+
+namespace brondel {
+namespace {
+
+std::string scramble(std::string_view plain) {
+    std::string out;
+    for (const char c : plain) out += static_cast<char>(static_cast<std::uint8_t>(c) + ScrambleOffset);
+    return out;
+}
+
+class RecognizerTest : public test::HeadlessTest {
+protected:
+    RecognizerTest() { answerHooks = AnswerHooks{}; }
+
+    void dictionary(const std::vector<std::string>& lines) {
+        std::string bytes;
+        for (const std::string& l : lines) bytes += scramble(l) + "\r\n";
+        writeFile(DictionaryFile, bytes);
+    }
+};
+
+struct FormCase {
+    const char* entry;
+    std::vector<const char*> matching;
+    std::vector<const char*> notMatching;
+};
+
+// Every class with its model word, and forms a user may type or may not.
+const std::vector<FormCase> FormCases = {
+    {"pekny|PEKNY",
+     {"pekny", "peknu", "nepekneho", "prepekna", "peknymi", "predpeknych", "odpekny", "popeknom"},
+     {"pekn", "peknyho", "sopekny", "nepekn", "pekno"}},
+    {"robi|SLOVESO1",
+     {"robi", "robim", "robime", "robis", "robinie", "robite", "rob", "robu", "vyrobim", "zarobu", "nerob"},
+     {"robia", "urobim", "robte", "robiu"}},
+    {"stroj|S",
+     {"stroj", "stroje", "strojov", "strojmi", "strojoveho", "strojom", "stroji"},
+     {"stroju", "strojy", "nestroje", "prestroj"}},
+    {"kotel|S", {"kotel", "kotla", "kotlov"}, {"kotela", "kotelov"}},
+    {"dlan|DL", {"dlan", "dlane", "dlaniach", "dlanou", "dlanami"}, {"dlanu", "dlany"}},
+    {"piesen|DL", {"piesne", "piesnou"}, {"piesene", "piesenou"}},
+    {"kost|K", {"kost", "kosti", "kostiam", "kostiach"}, {"koste", "kostou", "kostami"}},
+    {"mesto|M", {"mesto", "mesta", "mestu", "mestach", "mestami", "mestom"}, {"mesti", "mestoa", "mestov"}},
+    {"srdce|SR", {"srdce", "srdcia", "srdca", "srdciach", "srdcom", "srdcu"}, {"srdcov", "srdcy"}},
+    {"vysvedcenie|V",
+     {"vysvedcenia", "vysvedceniu", "vysvedceniami", "vysvedcenim"},
+     {"vysvedcena", "vysvedcenieu"}},
+    {"dievca|DI", {"dievcata", "dievcence", "dievcencami", "dievcatom", "dievcat"}, {"dievcu", "dievcami"}},
+    {"hrdina|H", {"hrdinovia", "hrdinov", "hrdinovho", "hrdinu", "hrdinami"}, {"hrdine", "hrdiny"}},
+    {"dub|D", {"duby", "duboch", "dubovej", "dube"}, {"dubovi", "dubu"}},
+    {"zamok|D", {"zamok", "zamky", "zamka", "zamkoch"}, {"zamku", "zamoky", "zamoka"}},
+    {"chlap|CH", {"chlapi", "chlapovi", "chlapov", "chlapovia", "chlai"}, {"chlapu", "chlapy", "chlaci"}},
+    {"vojak|CH", {"vojaci", "vojakovi", "vojaki"}, {"vojaku"}},
+    {"chlapec|CH", {"chlapca", "chlapcovi", "chlapec"}, {"chlapeca"}},
+    {"zena|Z", {"zena", "zenam", "zeny", "zenou", "zeninho", "zenami"}, {"zenia", "zenovi"}},
+    {"ulica|U", {"ulice", "ulicou", "uliciach", "uliciam", "ulicinej"}, {"ulicy", "ulicovi"}},
+    {"piesen|U", {"piesne", "piesnou", "piesen"}, {"piesena"}},
+    {"ako sa mas|Q",
+     {"ahoj ako sa mas", "ako sa mas", "xako sa masy", "preco sa pytas ako sa mas dnes"},
+     {"ako sa", "ako  sa mas", "mas sa ako"}},
+    {"stroj", {"stroj"}, {"stroje"}},                   // no class: the exact word alone
+    {"stroj|XYZ", {"stroj"}, {"stroje"}},               // an unknown class likewise
+    {"stroj|S|ignored", {"stroje"}, {"strojignored"}},  // text behind a second "|" is ignored
+};
+
+TEST_F(RecognizerTest, EveryClassMatchesItsFormsAndNothingElse) {
+    for (const FormCase& c : FormCases) {
+        dictionary({"nic|S", c.entry});
+        for (const char* input : c.matching) {
+            EXPECT_EQ(findKeyword(ShortStr(std::string("tu ") + input)), 2) << c.entry << " / " << input;
+            EXPECT_EQ(findKeyword(ShortStr(input)), 2) << c.entry << " / " << input;
+        }
+        for (const char* input : c.notMatching) {
+            EXPECT_EQ(findKeyword(ShortStr(input)), 0) << c.entry << " / " << input;
+        }
+    }
+}
+
+TEST_F(RecognizerTest, TheEarliestMatchingLineWinsWhateverTheWordOrder) {
+    dictionary({"kniha|Z", "pes|K", "pes|D", "strom|D", "mama|Z", "dom|D", "auto|M"});
+    EXPECT_EQ(findKeyword("psy pes"), 2);
+    EXPECT_EQ(findKeyword("pesy"), 3);  // only the second entry of the two builds "pesy"
+    // the last word matches line 4, the first line 7: every entry sees all the words before the next
+    EXPECT_EQ(findKeyword("auta su pri strome"), 4);
+    EXPECT_EQ(findKeyword("mamou a knihou"), 1);
+    EXPECT_EQ(findKeyword("nic tu nie je"), 0);
+}
+
+TEST_F(RecognizerTest, CaseOfTheClassDoesNotMatterButTheWordIsComparedExactly) {
+    dictionary({"Auto|M", "pekny|pekny", "Mesto|m", "Ako sa|Q"});
+    EXPECT_EQ(findKeyword("prepekneho"), 2);
+    EXPECT_EQ(findKeyword("auto auta"), 0);
+    EXPECT_EQ(findKeyword("mesto"), 0);
+    EXPECT_EQ(findKeyword("ako sa mas"), 0);
+}
+
+TEST_F(RecognizerTest, AnEmptyInputMatchesOnlyAnEntryWithAnEmptyWord) {
+    dictionary({"stroj|S", "pekny|PEKNY", "ako|Q"});
+    EXPECT_EQ(findKeyword(""), 0);
+    dictionary({"stroj|S", "ako|Q", "", "pekny|PEKNY"});
+    EXPECT_EQ(findKeyword(""), 3);
+    dictionary({"stroj|S", "|Q"});
+    EXPECT_EQ(findKeyword(""), 2);      // by the exact word
+    EXPECT_EQ(findKeyword("ahoj"), 0);  // an empty phrase never occurs
+}
+
+TEST_F(RecognizerTest, TheDictionaryIsReadWithTheResponseFileRules) {
+    // CR alone, filler inside the word, and a line behind a byte 26 that is never read
+    writeFile(DictionaryFile, scramble("auto|M") + "\r" + "\xF3" + scramble("ko") + "\xF9" +
+                                  scramble("st|K") + "\r\n" + "\x1A" + scramble("strom|D") + "\r\n");
+    EXPECT_EQ(findKeyword("kostiach"), 2);
+    EXPECT_EQ(findKeyword("auta"), 1);
+    EXPECT_EQ(findKeyword("strom"), 0);
+}
+
+TEST_F(RecognizerTest, TellsWhichWordFormAndPrefixMatched) {
+    dictionary({"a|S", "b|S", "c|S", "d|S", "pekny|PEKNY", "ako sa mas|Q", "robi|SLOVESO1"});
+    KeywordMatch found = findKeywordDetailed("mam peknu sestru");
+    EXPECT_EQ(found.line, 5);
+    EXPECT_EQ(found.kind, MatchKind::Form);
+    EXPECT_EQ(found.word, 2);
+    EXPECT_EQ(found.form, "peknu");
+    EXPECT_EQ(found.prefix, "");
+    EXPECT_EQ(found.entry, "pekny|PEKNY");
+
+    found = findKeywordDetailed("to je nepekneho");
+    EXPECT_EQ(found.line, 5);
+    EXPECT_EQ(found.word, 3);
+    EXPECT_EQ(found.prefix, "ne");
+
+    found = findKeywordDetailed("ahoj ako sa mas");
+    EXPECT_EQ(found.line, 6);
+    EXPECT_EQ(found.kind, MatchKind::Phrase);
+    EXPECT_EQ(found.word, 1);
+    EXPECT_EQ(found.form, "ako sa mas");
+
+    found = findKeywordDetailed("co robi pekny");
+    EXPECT_EQ(found.line, 5);
+    EXPECT_EQ(found.kind, MatchKind::Word);
+    EXPECT_EQ(found.word, 3);
+
+    found = findKeywordDetailed("vyrobim to");
+    EXPECT_EQ(found.line, 7);
+    EXPECT_EQ(found.form, "vyrobim");
+    EXPECT_EQ(found.prefix, "vy");
+
+    EXPECT_EQ(findKeywordDetailed("nic").line, 0);
+}
+
+TEST_F(RecognizerTest, TheScanAgreesWithBuildingEveryForm) {
+    // A dictionary of short words over few letters, so that forms of one entry are words of others,
+    // checked against the plain entry-by-entry, form-by-form test on inputs made of its forms.
+    std::mt19937 rng(20260313);
+    const std::string letters = "aeiouyklnrst";
+    const auto pick = [&](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
+    const auto randomWord = [&] {
+        std::string w;
+        const std::size_t len = 1 + pick(5);
+        for (std::size_t i = 0; i < len; ++i) w += letters[pick(letters.size())];
+        return w;
+    };
+    std::vector<std::string> lines;
+    std::vector<std::string> classes(WordClassNames.begin(), WordClassNames.end());
+    classes.insert(classes.end(), {"", "pekny", "xx"});
+    for (int i = 0; i < 400; ++i) {
+        std::string word = randomWord();
+        if (pick(10) == 0) word += " " + randomWord();
+        lines.push_back(pick(20) == 0 ? word : word + "|" + classes[pick(classes.size())]);
+    }
+    dictionary(lines);
+
+    std::vector<std::string> pool;
+    for (std::size_t i = 0; i < lines.size(); i += 7) {
+        const WordClass cls = entryClass(lines[i]);
+        for (const ClassForm& f : classForms(entryWord(lines[i]), cls)) pool.push_back(f.text.str());
+    }
+    int matched = 0;
+    for (int t = 0; t < 300; ++t) {
+        std::string input;
+        const std::size_t words = 1 + pick(6);
+        for (std::size_t w = 0; w < words; ++w) {
+            if (w > 0) input += ' ';
+            input += pick(3) == 0 ? randomWord() + randomWord() : pool[pick(pool.size())];
+        }
+        std::uint16_t expected = 0;
+        for (std::size_t i = 0; i < lines.size() && expected == 0; ++i)
+            if (matchEntry(lines[i], ShortStr(input)).kind != MatchKind::None)
+                expected = static_cast<std::uint16_t>(i + 1);
+        ASSERT_EQ(findKeyword(ShortStr(input)), expected) << input;
+        matched += expected != 0;
+    }
+    EXPECT_GT(matched, 100);  // the inputs really exercise the forms
+}
+
+TEST_F(RecognizerTest, AMissingDictionaryStopsWithRuntimeError2) {
+    writeFile("zasoba/slova001.pdr", "");
+    try {
+        findKeyword("ahoj");
+        FAIL() << "no run-time error";
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.code, FileNotFound);
+    }
+}
+
+// what recognizeKeyword says goes through say; the transcript echo collects it
+std::vector<std::string> spoken;
+void collect(const ShortStr& text) { spoken.push_back(text.str()); }
+
+TEST_F(RecognizerTest, RecognizingAnswersTheMatchedEntryOrSaysNothing) {
+    dictionary({"auto|M", "kost|K"});
+    for (const char* name : {"zasoba/slova001.pdr", "zasoba/slova002.pdr", "zasoba/slova003.pdr"})
+        writeFile(name, scramble("O aute?") + "\r\n" + scramble("Kosti!") + "\r\n");
+    spoken.clear();
+    screenState.echo = collect;
+    EXPECT_TRUE(recognizeKeyword("bolia ma kosti"));
+    EXPECT_FALSE(recognizeKeyword("nic"));
+    EXPECT_EQ(spoken, (std::vector<std::string>{"Kosti!\r\n"}));
+}
+
+}  // namespace
+}  // namespace brondel
