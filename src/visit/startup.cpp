@@ -5,10 +5,18 @@
 #include "console/keyboard.h"
 #include "console/random.h"
 #include "console/screen.h"
+#include "engine/answers.h"
+#include "engine/greeting.h"
+#include "engine/responders.h"
 #include "launch_tokens.h"
 #include "platform/files.h"
 #include "platform/machine.h"
 #include "settings/settings.h"
+#include "visit/commands.h"
+#include "visit/conversation.h"
+#include "visit/plugin_launcher.h"
+#include "visit/transcript.h"
+#include "visit/virus_check.h"
 
 namespace brondel {
 
@@ -17,20 +25,6 @@ namespace {
 const std::string& param(const std::vector<std::string>& args, std::size_t i) {
     static const std::string none;
     return i < args.size() ? args[i] : none;
-}
-
-// Until the conversation loop joins: every line typed is said back, an empty line ends.
-void echoConversation() {
-    setCursor(0, 24);
-    while (true) {
-        machine().flushKeys();
-        machine().video().consoleWrite("> ");
-        showCursor();
-        readLine();
-        hideCursor();
-        if (currentInput.empty()) break;
-        say(currentInput);
-    }
 }
 
 }  // namespace
@@ -67,7 +61,13 @@ void prepareVisit(const std::vector<std::string>& args) {
     machine().flushKeys();
 }
 
+void prepareTranscript() {
+    screenState.echo = echoLine;
+    if (settings.autoPrint == 1) startPrinting();
+}
+
 void finishVisit() {
+    if (settings.logging == 1) closeLog();
     (void)readKey(true);
     machine().flushKeys();
     showCursor();
@@ -79,10 +79,18 @@ void runBrondel(const std::vector<std::string>& args) {
         return;
     }
     prepareVisit(args);
+    checkResidentViruses();
+    answerHooks.launchPlugin = launchPlugin;
+    answerHooks.redirectMissed = answerDontKnow;
+    prepareTranscript();
     currentInput.clear();
+    initRepetitionHistory();
+    if (settings.logging == 1) openLog();
     hideCursor();
     setCursor(0, 24);
-    echoConversation();
+    greet();
+    responderState.visitPrice = BasePrice;
+    runConversation();
     finishVisit();
 }
 

@@ -1,0 +1,74 @@
+// The numeral responder: a number in the input, as a word of the numeral list (found anywhere, even
+// inside a longer word) or as a word made of digits, is answered from the numeral answers.
+#include <cstdint>
+
+#include "console/keyboard.h"
+#include "console/random.h"
+#include "console/screen.h"
+#include "console/text.h"
+#include "engine/response_file.h"
+#include "engine/responders.h"
+
+namespace brondel {
+
+namespace {
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+bool containsListedNumeral(const ShortStr& input) {
+    ResponseFile list(dataPath("zasoba/cislovky.pdr"));
+    LineReader& lines = list.lines();
+    while (!lines.atEnd()) {
+        const ShortStr numeral = decodeLine(lines.readStored());
+        if (!numeral.empty() && input.view().find(numeral.view()) != std::string_view::npos) return true;
+    }
+    return false;
+}
+
+bool containsNumberWord(const ShortStr& input) {
+    std::int16_t words = 1;
+    for (std::size_t i = 0; i < input.size(); ++i)
+        if (input[i] == ' ') ++words;
+    for (std::int16_t n = 1; n <= words; ++n)
+        if (isNumberWord(nthField(' ', input, n))) return true;
+    return false;
+}
+
+}  // namespace
+
+bool isNumberWord(std::string_view word) {
+    std::uint64_t value = 0;
+    if (!word.empty() && word.front() == '$') {
+        word.remove_prefix(1);
+        if (word.empty()) return false;
+        for (char c : word) {
+            const int d = hexDigit(c);
+            if (d < 0) return false;
+            value = value * 16 + static_cast<std::uint64_t>(d);
+            if (value > UINT32_MAX) return false;
+        }
+        return true;
+    }
+    if (word.empty()) return false;
+    for (char c : word) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
+        if (value > INT32_MAX) return false;
+    }
+    return true;
+}
+
+bool answerNumeral() {
+    // the list is read (and closed) before anything is said
+    const bool found = containsListedNumeral(currentInput) || containsNumberWord(currentInput);
+    if (!found) return false;
+    say(roleForm(randomLine(roleFile("zasoba/num.pdr", "zasoba/pnum.pdr"))));
+    return true;
+}
+
+}  // namespace brondel
