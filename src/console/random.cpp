@@ -13,7 +13,14 @@ void randomize() {
     // the clock's fields packed as DOS hands them over: hour and minute, second and hundredths
     const auto high = static_cast<std::uint32_t>((t.hour << 8) | t.minute);
     const auto low = static_cast<std::uint32_t>((t.second << 8) | t.hundredths);
-    seed = (high << 16) | low;
+    // mixed, so that clock readings a hundredth apart start far apart in the sequence
+    std::uint32_t h = (high << 16) | low;
+    h ^= h >> 16;
+    h *= 0x85EBCA6Bu;
+    h ^= h >> 13;
+    h *= 0xC2B2AE35u;
+    h ^= h >> 16;
+    seed = h;
 }
 
 void setRandomSeed(std::uint32_t s) { seed = s; }
