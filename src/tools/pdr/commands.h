@@ -1,0 +1,15 @@
+// The data tool's commands. `runPdr` takes the command line without the program's name and returns
+// the exit code: 0 all well, 1 problems found in the data, 2 a usage or I/O error.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace brondel::pdr {
+
+enum ExitCode : int { Ok = 0, ProblemsFound = 1, UsageOrIoError = 2 };
+
+int runPdr(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace brondel::pdr

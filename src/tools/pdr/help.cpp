@@ -1,0 +1,166 @@
+#include "tools/pdr/help.h"
+
+#include <cstdint>
+
+#include "platform/cp895.h"
+#include "tools/pdr/source_text.h"
+#include "tools/pdr/class_help.h"
+
+namespace brondel::pdr {
+
+namespace {
+
+constexpr const char* Intro = R"(pdr - the data tool of BRONDEL
+
+Everything BRONDEL says, and the words it understands, lives in the data files
+of its program directory. They are written as plain text under data/ of the
+source tree (UTF-8, one line per line, LF or CR LF line ends), and the build
+turns each into the form the programs read. pdr does that, and back, and checks
+a whole data set.
+
+COMMANDS
+  pdr encode SRC.txt DEST.pdr
+      Text to a response file: each character becomes its byte of the
+      Kamenicky code page (895), the bytes are scrambled, filler bytes are
+      sprinkled in, lines end with CR LF. A character that cannot be stored is
+      reported as file:line: with the character, and then nothing is written.
+  pdr decode [--credits] SRC.pdr [DEST.txt]
+      A response file back to text; to standard output without DEST.
+      --credits reads it as the credits viewer does (it keeps one more byte
+      value as text).
+  pdr keys SRC.txt DEST.key
+      A keyboard layout source (below) to the 184-byte layout file.
+  pdr defaults DIR [--keep]
+      Writes DIR/brondel.cfg and DIR/plugins/0brondel.pfg with the settings of
+      setup's "ORIGINALNE NASTAVENIE". --keep leaves the files that exist
+      alone (a missing plugin file is then made to match brondel.cfg).
+  pdr check DIR [--unbuilt-plugin NAME]...
+      Checks the data set of the program directory DIR and prints every
+      problem as file:line: what is wrong.
+      Errors: a missing or unreadable file; a stored line over 255 bytes, a
+      byte 26 inside a file, a control code; answer files that do not run
+      parallel to the dictionary; a "#" line naming no dictionary line; a "*"
+      line naming no executable file in plugins/; a dictionary word,
+      phrase-book key or numeral that no input can ever equal (a capital,
+      punctuation, two blanks in a row, a blank outside class Q); records cut
+      short; a date key that is no date; a puzzle without ":", without a
+      phrase or too long for its row; layouts not of 184 bytes, settings files
+      not of 12 and 6.
+      Warnings: an unknown class or none; a repeated dictionary line; a
+      redirect whose target answers with a "#" or "*" line; bytes behind the
+      184, 12 or 6 that are never read.
+      --unbuilt-plugin NAME: a missing plugin NAME is only a warning (for a
+      build that leaves it out).
+  pdr why DIR [--patient] [--summary] [LINE ...]
+      Which responder would answer each line. Not part of this pdr yet.
+  pdr --help, pdr help
+      This text.
+
+  Exit codes: 0 all well (warnings may have been told), 1 problems found,
+  2 a usage or I/O error.
+
+THE SOURCE TREE
+  data/zasoba/NAME.txt                    -> zasoba/NAME.pdr
+  data/plugins/data/tajnicka/tajnicka.txt -> plugins/data/tajnicka/tajnicka.pdr
+  data/keybs/NAME.txt                     -> keybs/NAME.key
+  data/INFO/*                             -> INFO/ (copied as they are)
+  The build also writes brondel.cfg and plugins/0brondel.pfg, but only when
+  they are missing, so the settings made with setup survive a rebuild.
+
+WHAT CAN BE STORED
+  Printable ASCII; the Czech and Slovak letters of the code page
+  (á ä č ď é ě í ĺ ľ ň ó ô ö ŕ ř š ť ú ů ü ý ž and their capitals); the
+  code page's signs: shades, box drawing, Greek letters, mathematical signs.
+  Not: control codes (a tab neither); characters outside the code page
+  (typographic quotes and dashes, the euro sign); and the few signs whose
+  scrambled byte would read as filler, a line end or the end of the file:
+)";
+
+constexpr const char* Middle = R"(  At most 255 characters a line. The programs show letters with diacritics,
+  but everything BRONDEL itself says is written without them.
+
+THE RESPONSE FILES (zasoba/)
+  Most come in pairs: the normal-mode file (you are the patient and Dufo
+  answers) and its patient-mode twin (you play the psychiatrist and the
+  program is the patient; most of its lines are said as "> " and the line in
+  small letters). One line a line; blank lines count.
+
+  slovicka     The dictionary, one entry a line: word|CLASS. The word is
+               compared with each word of the user's line, which is in small
+               letters, without punctuation, with single blanks; so write it
+               in small letters, without ;.,:"'-=/!?<>+*()[]% and without
+               blanks (class Q excepted). The first entry from the top that
+               matches is answered. The classes, their model words, and what
+               they are for:
+)";
+
+constexpr const char* Rest = R"(               PEKNY and SLOVESO1 also take the prefixes ne, pre, vy, za, pri,
+               od, na, po, pred. A class may be written in small letters; an
+               unknown class, or none, matches the exact word alone.
+  slova001-003 The three answer files (patient mode: plova001-003). Line n of
+               each answers dictionary line n, so the four files run parallel
+               and have as many lines; one of the three is drawn for every
+               answer. Besides a line to say, an answer line may be
+                 *name        start the plugin plugins/name (*tajnicka)
+                 #word|CLASS  say the answer of that dictionary line,
+                              written exactly as it stands there; that
+                              answer is said as it is, a "*" or "#" too.
+  standard     The phrase book (pstndard): records of seven lines: the key,
+               which is the whole user's line in normalised form (small
+               letters, no punctuation, single blanks); five answers; a
+               separator line that is not read.
+  cislovky     Numeral words: one that stands anywhere in the line (inside a
+               longer word too) makes the answer come from num (pnum).
+  dianie       Event remarks (pdianie), said now and then as "< remark >".
+  dontknow     When nothing was recognised (pdntknow).
+  diagnoza     The closing "Diagnoza - ..." of a visit;
+  liecba       and "Liecba   - ...".
+  goodbye      Farewells (pgoodbye).
+  days         Greetings for dates (pdays): records of four lines: the date
+               as day.month. without leading zeros and year (5.1., 24.12.),
+               then three greetings.
+  present      Ordinary greetings (ppresent).
+  continue     Said when a plugin has returned (pontinue).
+  gurzun       The swearing mode; magyar: the Hungarian mode.
+  kreditz      The credits: the first character of a line is its colour and
+               never shown: "$" for a heading in light green, anything else
+               (a blank) for green.
+
+THE PUZZLES (plugins/data/tajnicka/tajnicka.txt)
+  One puzzle a line: clue:PHRASE. The player guesses the phrase's letters
+  (compared in upper case); blanks, commas and full stops are shown at once.
+  Clue and phrase together at most 77 characters.
+
+KEYBOARD LAYOUTS (data/keybs/*.txt)
+  ibm, svkty, svktz, czety, czetz, czeam (setup's KLAVESNICA). One pair a
+  line: the key as the keyboard sends it, blanks, the character it becomes:
+      2  ľ
+      @  2
+  A code is one character or a number: \NNN in decimal, \xHH in hexadecimal.
+  "#" starts a comment to the end of the line, so the key "#" itself is
+  written \35. At most 92 pairs; of two pairs for one key the later wins.
+  Codes 0 to 19, 27 (ESC) and 32 (the space) are never translated. A key
+  that becomes 0 starts an extended key, one that becomes 13 ends the line,
+  one that becomes 8 is a backspace.
+)";
+
+}  // namespace
+
+std::string helpText() {
+    std::string text = Intro;
+    std::string signs;
+    for (int b = 0x80; b < 0xFF; ++b)
+        if (unstorableReason(static_cast<std::uint8_t>(b)) != nullptr)
+            signs += (signs.empty() ? "" : " ") + cp895::utf8(cp895::glyph(static_cast<std::uint8_t>(b)));
+    text += "  " + signs + "\n" + Middle;
+    for (const ClassHelp& c : ClassHelps) {
+        std::string row = "    " + std::string(c.name);
+        row.resize(14, ' ');
+        row += c.model;
+        row.resize(27, ' ');
+        text += row + std::string(c.what) + "\n";
+    }
+    return text + Rest;
+}
+
+}  // namespace brondel::pdr

@@ -1,0 +1,13 @@
+// `pdr --help`: the whole story for someone writing a data set of their own.
+#pragma once
+
+#include <string>
+
+namespace brondel::pdr {
+
+std::string helpText();
+// The one-line reminder after a usage error.
+inline constexpr const char* UsageLine =
+    "usage: pdr encode|decode|keys|defaults|check|why ... (pdr --help tells all)";
+
+}  // namespace brondel::pdr
