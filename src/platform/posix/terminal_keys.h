@@ -1,0 +1,65 @@
+// Terminal keys as the PC keyboard delivers them through DOS: a character byte, or an extended key
+// (function and cursor keys) as 0 followed by its scan code. Terminals send bytes: UTF-8 characters,
+// control codes and escape sequences; the decoder here turns those bytes into DOS key codes and knows
+// nothing of the terminal itself, so it can be tested alone.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brondel {
+
+struct DosKey {
+    std::uint8_t code = 0;  // the character (CP895), or the scan code of an extended key
+    bool extended = false;  // delivered as 0, then `code`
+    friend bool operator==(const DosKey&, const DosKey&) = default;
+};
+
+// Scan codes of the extended keys the programs care about.
+namespace scan {
+inline constexpr std::uint8_t F1 = 59;
+inline constexpr std::uint8_t F10 = 68;
+inline constexpr std::uint8_t Home = 71;
+inline constexpr std::uint8_t Up = 72;
+inline constexpr std::uint8_t PageUp = 73;
+inline constexpr std::uint8_t Left = 75;
+inline constexpr std::uint8_t Right = 77;
+inline constexpr std::uint8_t End = 79;
+inline constexpr std::uint8_t Down = 80;
+inline constexpr std::uint8_t PageDown = 81;
+inline constexpr std::uint8_t Insert = 82;
+inline constexpr std::uint8_t Delete = 83;
+inline constexpr std::uint8_t ShiftTab = 15;
+}  // namespace scan
+
+// How long an unfinished escape sequence may wait for its next byte before the ESC that started it
+// counts as the ESC key. Terminals send a whole sequence at once, so a few milliseconds are plenty and
+// a person never notices them.
+inline constexpr int EscapeDelayMs = 20;
+
+class KeyDecoder {
+public:
+    // Takes the bytes the terminal sent; the keys they complete are appended to `out`. Bytes that end in
+    // the middle of an escape sequence or of a UTF-8 character are kept for the next call.
+    void feed(std::string_view bytes, std::vector<DosKey>& out);
+    // Whether bytes are held back waiting for the rest of a sequence.
+    bool pending() const { return !held_.empty(); }
+    // The terminal stayed quiet for EscapeDelayMs: what is held back is decided now (a lone ESC is the
+    // ESC key; a broken-off UTF-8 character is dropped).
+    void timeout(std::vector<DosKey>& out);
+    // Forgets everything held back (the keyboard buffer was flushed).
+    void reset();
+
+private:
+    enum class Step { Done, NeedMore };
+    Step decodeOne(std::string_view& in, bool final, std::vector<DosKey>& out);
+    Step decodeEscape(std::string_view& in, bool final, std::vector<DosKey>& out);
+
+    std::string held_;
+    bool afterCR_ = false;     // a LF right after a CR belongs to the same Enter
+    bool discarding_ = false;  // inside a sequence too long to be a key, until its last byte
+};
+
+}  // namespace brondel

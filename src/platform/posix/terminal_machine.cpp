@@ -1,0 +1,305 @@
+#include "platform/posix/terminal_machine.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include "platform/cp895.h"
+#include "platform/exit.h"
+#include "platform/posix/terminal_keys.h"
+#include "platform/posix/terminal_screen.h"
+#include "platform/posix/terminal_signals.h"
+#include "platform/posix/terminal_speaker.h"
+#include "platform/process.h"
+
+namespace brondel {
+
+namespace {
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// The controlling terminal, even when standard input or output is redirected.
+int openTerminal() {
+    const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0) return fd;
+    for (int std : {0, 1, 2})
+        if (::isatty(std)) return ::fcntl(std, F_DUPFD_CLOEXEC, 3);
+    return -1;
+}
+
+struct IgnoredSignal {
+    explicit IgnoredSignal(int sig) : sig_(sig) {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        ::sigaction(sig_, &ignore, &previous_);
+    }
+    ~IgnoredSignal() { ::sigaction(sig_, &previous_, nullptr); }
+    IgnoredSignal(const IgnoredSignal&) = delete;
+    IgnoredSignal& operator=(const IgnoredSignal&) = delete;
+
+private:
+    int sig_;
+    struct sigaction previous_ {};
+};
+
+}  // namespace
+
+struct TerminalMachine::Impl {
+    explicit Impl(TerminalMachine& owner) : machine(owner) {}
+
+    TerminalMachine& machine;
+    bool stdoutIsTerminal = ::isatty(1) != 0;
+    std::uint64_t untouchedGeneration = 0;
+    bool consoleDrawn = false;  // standard output was drawn on the screen
+    bool shutDown = false;
+
+    bool terminalLooked = false;
+    int tty = -1;
+    bool noScreen = false;  // no terminal at all, or one curses cannot drive
+    TerminalScreen screen;
+
+    KeyDecoder decoder;
+    std::deque<DosKey> keys;
+    std::optional<std::uint8_t> scanCodeDue;  // the second byte of an extended key already begun
+
+    int printer = -1;
+    Speaker speaker;
+
+    int terminal() {
+        if (!terminalLooked) {
+            terminalLooked = true;
+            tty = openTerminal();
+        }
+        return tty;
+    }
+
+    bool ensureScreen() {
+        if (screen.started()) return true;
+        if (noScreen || shutDown) return false;
+        if (terminal() < 0 || !screen.start(tty)) noScreen = true;
+        return screen.started();
+    }
+
+    // The end a signal asked for, at the first wait or key read after it.
+    void endIfSignalled() {
+        if (const int sig = terminal_signals::endingSignal()) exitProgram(128 + sig);
+    }
+
+    void present() {
+        if (shutDown || terminal_signals::hungUp()) return;
+        if (!ensureScreen()) return;
+        if (terminal_signals::takeRedraw()) screen.resume();
+        if (terminal_signals::takeResize()) screen.resize();
+        screen.draw(machine.video());
+    }
+
+    void hangUp() {
+        terminal_signals::noteHangUp();
+        exitProgram(128 + SIGHUP);
+    }
+
+    // Waits for the terminal's next key; a lone ESC is decided after a short quiet.
+    void waitForKeys() {
+        std::vector<DosKey> decoded;
+        while (keys.empty()) {
+            endIfSignalled();
+            present();
+            if (!ensureScreen()) exitProgram(0);  // no keyboard at all: the input has ended
+            pollfd fds[2] = {{tty, POLLIN, 0}, {terminal_signals::wakeFd(), POLLIN, 0}};
+            const int ready = ::poll(fds, fds[1].fd >= 0 ? 2 : 1, decoder.pending() ? EscapeDelayMs : -1);
+            if (ready < 0) {
+                if (errno == EINTR) continue;
+                hangUp();
+            }
+            if (fds[1].fd >= 0 && (fds[1].revents & POLLIN) != 0) terminal_signals::drainWake();
+            if (ready == 0) {
+                decoder.timeout(decoded);
+            } else if ((fds[0].revents & POLLIN) != 0) {
+                char buf[256];
+                const ssize_t n = ::read(tty, buf, sizeof buf);
+                if (n > 0) {
+                    decoder.feed(std::string_view(buf, static_cast<std::size_t>(n)), decoded);
+                } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+                    hangUp();
+                }
+            } else if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+                hangUp();
+            }
+            keys.insert(keys.end(), decoded.begin(), decoded.end());
+            decoded.clear();
+        }
+    }
+
+    std::uint8_t readByte(bool dos) {
+        if (scanCodeDue) {
+            const std::uint8_t code = *scanCodeDue;
+            scanCodeDue.reset();
+            return code;
+        }
+        waitForKeys();
+        const DosKey key = keys.front();
+        keys.pop_front();
+        if (key.extended) {
+            scanCodeDue = key.code;
+            return 0;
+        }
+        if (dos && key.code == 3) exitProgram(255);
+        return key.code;
+    }
+
+    void sleepFor(std::uint32_t microseconds) {
+        timespec left {static_cast<time_t>(microseconds / 1000000),
+                       static_cast<long>(microseconds % 1000000) * 1000};
+        while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
+            endIfSignalled();
+            present();  // a resize during the pause is shown at once
+        }
+    }
+};
+
+TerminalMachine::TerminalMachine() : impl_(std::make_unique<Impl>(*this)) {
+    // A printer or a pipe whose reader went away makes a write fail, not the program die.
+    ::signal(SIGPIPE, SIG_IGN);
+    impl_->untouchedGeneration = video().generation();
+}
+
+TerminalMachine::~TerminalMachine() {
+    shutdown();
+    if (impl_->printer >= 0) ::close(impl_->printer);
+    if (impl_->tty >= 0) ::close(impl_->tty);
+}
+
+std::uint8_t TerminalMachine::dosReadKey() { return impl_->readByte(true); }
+
+std::uint8_t TerminalMachine::biosReadKey() { return impl_->readByte(false); }
+
+void TerminalMachine::flushKeys() {
+    impl_->keys.clear();
+    impl_->decoder.reset();
+    impl_->scanCodeDue.reset();
+    const int fd = impl_->terminal();
+    if (fd < 0) return;
+    ::tcflush(fd, TCIFLUSH);
+    if (!impl_->screen.started()) return;
+    // what a terminal emulator had on its way but the kernel had not yet queued
+    char buf[256];
+    pollfd p {fd, POLLIN, 0};
+    while (::poll(&p, 1, 0) > 0 && (p.revents & POLLIN) != 0 && ::read(fd, buf, sizeof buf) > 0) {
+    }
+}
+
+void TerminalMachine::standardOutput(std::string_view text) {
+    if (!impl_->stdoutIsTerminal) {
+        writeAll(1, text);
+        return;
+    }
+    // A program that has not used the screen (ticho's one line) prints like any command line tool.
+    if (!impl_->screen.started() && video().generation() == impl_->untouchedGeneration) {
+        writeAll(1, cp895::toUtf8(text));
+        return;
+    }
+    video().consoleWrite(text);
+    impl_->consoleDrawn = true;
+}
+
+Date TerminalMachine::date() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local {};
+    ::localtime_r(&now, &local);
+    return Date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_wday};
+}
+
+TimeOfDay TerminalMachine::timeOfDay() {
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    std::tm local {};
+    ::localtime_r(&now.tv_sec, &local);
+    return TimeOfDay{local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(now.tv_nsec / 10000000)};
+}
+
+void TerminalMachine::wait(std::uint32_t microseconds) {
+    impl_->endIfSignalled();
+    impl_->present();
+    impl_->sleepFor(microseconds);
+    impl_->endIfSignalled();
+}
+
+void TerminalMachine::openPrinter(const std::string& path) {
+    if (impl_->printer >= 0) ::close(impl_->printer);
+    // Non-blocking only for the open: a pipe without a reader then fails (ENXIO) instead of hanging.
+    impl_->printer = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (impl_->printer < 0) return;
+    // a plain file marked read-only says "no printer", whoever runs the program
+    struct stat st {};
+    if (::fstat(impl_->printer, &st) == 0 && S_ISREG(st.st_mode) &&
+        (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+        ::close(impl_->printer);
+        impl_->printer = -1;
+        return;
+    }
+    const int flags = ::fcntl(impl_->printer, F_GETFL);
+    if (flags >= 0) ::fcntl(impl_->printer, F_SETFL, flags & ~O_NONBLOCK);
+}
+
+bool TerminalMachine::printerWrite(std::string_view bytes) {
+    if (impl_->printer < 0) return false;
+    return writeAll(impl_->printer, bytes);
+}
+
+LaunchError TerminalMachine::runProgram(const std::string& path, const std::string& argument) {
+    const bool owned = impl_->screen.started() && !terminal_signals::hungUp();
+    if (owned) {
+        impl_->present();
+        impl_->screen.suspend(video());
+    }
+    LaunchError result;
+    {
+        // the child owns the keyboard: Ctrl-C and Ctrl-\ are its business
+        const IgnoredSignal interrupt(SIGINT);
+        const IgnoredSignal quit(SIGQUIT);
+        result = spawnAndWait(path, argument);
+    }
+    impl_->decoder.reset();
+    impl_->scanCodeDue.reset();
+    if (owned) {
+        impl_->screen.resume();
+        impl_->present();
+    }
+    return result;
+}
+
+std::uint8_t TerminalMachine::readSpeakerPort() { return impl_->speaker.read(); }
+
+void TerminalMachine::writeSpeakerPort(std::uint8_t value) { impl_->speaker.write(value); }
+
+void TerminalMachine::present() { impl_->present(); }
+
+void TerminalMachine::shutdown() {
+    Impl& m = *impl_;
+    if (m.shutDown) return;
+    const bool hungUp = terminal_signals::hungUp();
+    // what standard output drew (the refusal) is shown even when nothing else was
+    if (!hungUp && (m.screen.started() || m.consoleDrawn)) m.present();
+    m.shutDown = true;
+    m.screen.leave(video(), hungUp);
+}
+
+}  // namespace brondel
