@@ -134,9 +134,13 @@ class Session:
         self.dir = os.path.join(self.root, "program")
         shutil.copytree(stage_dir(), self.dir, symlinks=True)
         if defaults:
-            # what the build normally lays out, for a stage built without its data
-            self._write_missing("brondel.cfg", DEFAULT_SETTINGS)
-            self._write_missing("plugins/0brondel.pfg", DEFAULT_PLUGIN_SETTINGS)
+            # the default settings whatever a user of the stage chose with setup, and no log or
+            # printer file of earlier visits
+            self.write("brondel.cfg", DEFAULT_SETTINGS)
+            self.write("plugins/0brondel.pfg", DEFAULT_PLUGIN_SETTINGS)
+            for leftover in ("zaznamy/zaznamy.txt", "lpt1"):
+                if os.path.lexists(os.path.join(self.dir, leftover)):
+                    os.remove(os.path.join(self.dir, leftover))
             for name in ("ibm.key", "svkty.key", "svktz.key", "czety.key", "czetz.key", "czeam.key"):
                 self._write_missing("keybs/" + name, PLAIN_LAYOUT)
             os.makedirs(os.path.join(self.dir, "zaznamy"), exist_ok=True)

@@ -4,35 +4,9 @@ killed in the middle."""
 
 import signal
 
-import pyte
 
-import brondel_e2e
 from brondel_e2e import DEFAULT_SETTINGS, ROWS, Session, check, run_tests
 
-
-def _teach_scrolling():
-    """ncurses scrolls the whole screen with SU and SD (CSI n S, CSI n T) where xterm's terminfo offers
-    them, and a conversation scrolls all the time; pyte 0.8 knows neither. Both move the lines of the
-    scrolling region and leave the cursor where it was."""
-    if "S" in pyte.ByteStream.csi:
-        return
-
-    def scroll(screen, count, up):
-        top = screen.margins.top if screen.margins else 0
-        x, y = screen.cursor.x, screen.cursor.y
-        screen.cursor.y = top
-        if up:
-            screen.delete_lines(count or 1)
-        else:
-            screen.insert_lines(count or 1)
-        screen.cursor.x, screen.cursor.y = x, y
-
-    brondel_e2e._Screen.scroll_up = lambda screen, count=None, **_: scroll(screen, count, True)
-    brondel_e2e._Screen.scroll_down = lambda screen, count=None, **_: scroll(screen, count, False)
-    pyte.ByteStream.csi = dict(pyte.Stream.csi, S="scroll_up", T="scroll_down")
-
-
-_teach_scrolling()
 
 BOTTOM = ROWS - 1
 ORDINARY_DAY = "2026-12-22 10:00:00"  # a Tuesday, no day of its own
