@@ -1,0 +1,134 @@
+"""`make bench`: every benchmark of a build, each figure against its budget, one line each.
+
+    report.py BUILD
+
+The in-process figures come from the Google Benchmark programs BUILD/bench/*_bench (the median of five
+repetitions); a benchmark states its budget as the counter "budget_us" and its line as its label, and
+one without a budget is shown for information. The whole-program figures come from program_figures.py.
+The exit code is 1 when a figure misses its budget or cannot be taken.
+"""
+
+import glob
+import json
+import os
+import subprocess
+import sys
+
+REPETITIONS = 5
+
+
+def duration(us):
+    if us >= 1e6:
+        return "%.3f s" % (us / 1e6)
+    if us >= 1e3:
+        return "%.3g ms" % (us / 1e3)
+    return "%.3g us" % us
+
+
+def budget_text(us):
+    return "%g ms" % (us / 1e3) if us >= 1e3 else "%g us" % us
+
+
+class Report:
+    def __init__(self):
+        self.checked = 0
+        self.missed = 0
+
+    def line(self, text, within=None):
+        if within is None:
+            print(text)
+        else:
+            self.checked += 1
+            if not within:
+                self.missed += 1
+            print("%s %s" % (text, "ok" if within else "MISSED"))
+        sys.stdout.flush()
+
+    def failure(self, what, why):
+        self.checked += 1
+        self.missed += 1
+        print("%s: not measured (%s) MISSED" % (what, why))
+        sys.stdout.flush()
+
+
+def in_us(value, unit):
+    return value * {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}[unit]
+
+
+def google_benchmarks(build, report):
+    programs = sorted(p for p in glob.glob(os.path.join(build, "bench", "*_bench"))
+                      if os.path.isfile(p) and os.access(p, os.X_OK))
+    if not programs:
+        report.failure("benchmarks", "none built in %s/bench (is Google Benchmark installed?)" % build)
+    for program in programs:
+        name = os.path.basename(program)
+        done = subprocess.run([program, "--benchmark_format=json",
+                               "--benchmark_repetitions=%d" % REPETITIONS,
+                               "--benchmark_report_aggregates_only=true"],
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        try:
+            results = json.loads(done.stdout)["benchmarks"]
+        except (ValueError, KeyError):
+            report.failure(name, "exit code %d: %s" % (done.returncode, done.stderr.strip()[-300:]))
+            continue
+        reported = set()
+        for b in results:
+            what = b.get("label") or b["run_name"]
+            if b.get("error_occurred"):
+                if what not in reported:
+                    reported.add(what)
+                    report.failure(what, b.get("error_message", "error"))
+                continue
+            if b.get("aggregate_name") != "median":
+                continue
+            reported.add(what)
+            us = in_us(b["real_time"], b["time_unit"])
+            budget = b.get("budget_us")
+            if budget:
+                report.line("%s: %s (budget %s)" % (what, duration(us), budget_text(budget)), us <= budget)
+            else:
+                report.line("%s: %s (no budget)" % (what, duration(us)))
+
+
+def whole_program(build, report):
+    stage = os.path.join(build, "stage")
+    if not os.path.isfile(os.path.join(stage, "brondel")):
+        report.failure("whole program", "no %s/brondel" % stage)
+        return
+    try:
+        import program_figures  # needs pyte
+    except ImportError as e:
+        report.failure("whole program", "%s (run it with Debian's /usr/bin/python3)" % e)
+        return
+    try:
+        f = program_figures.measure(stage)
+    except Exception as e:  # a run that went wrong is a figure not taken, not a crash of the report
+        report.failure("whole program", str(e).splitlines()[0] if str(e) else type(e).__name__)
+        print(str(e))
+        return
+    starts = f["runs"]["startups"]
+    report.line("start-up to the first greeting character, default settings: %s, median of %d (budget 10 ms)"
+                % (duration(f["startup_s"] * 1e6), len(starts)), f["startup_s"] <= 0.010)
+    due = program_figures.RHYTHM_DUE_US
+    off = (f["rhythm_us"] - due) / due * 100
+    report.line("typing rhythm, 60 characters, extraPauses 0: %s against %s of pauses, %+.2f %% (budget 2 %%)"
+                % (duration(f["rhythm_us"]), duration(due), off), abs(off) <= 2.0)
+    report.line("bytes to the terminal per character said: %.1f (budget 16)" % f["bytes_per_char"],
+                f["bytes_per_char"] <= 16)
+    report.line("peak resident memory of a visit: %.2f MiB (budget 8 MiB)" % (f["peak_kib"] / 1024.0),
+                f["peak_kib"] <= 8 * 1024)
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit("usage: report.py BUILD")
+    build = sys.argv[1]
+    report = Report()
+    google_benchmarks(build, report)
+    whole_program(build, report)
+    print("%d of %d figures within budget" % (report.checked - report.missed, report.checked))
+    sys.exit(1 if report.missed else 0)
+
+
+if __name__ == "__main__":
+    main()
