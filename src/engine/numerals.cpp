@@ -20,25 +20,6 @@ int hexDigit(char c) {
     return -1;
 }
 
-bool containsListedNumeral(const ShortStr& input) {
-    ResponseFile list(dataPath("zasoba/cislovky.pdr"));
-    LineReader& lines = list.lines();
-    while (!lines.atEnd()) {
-        const ShortStr numeral = decodeLine(lines.readStored());
-        if (!numeral.empty() && input.view().find(numeral.view()) != std::string_view::npos) return true;
-    }
-    return false;
-}
-
-bool containsNumberWord(const ShortStr& input) {
-    std::int16_t words = 1;
-    for (std::size_t i = 0; i < input.size(); ++i)
-        if (input[i] == ' ') ++words;
-    for (std::int16_t n = 1; n <= words; ++n)
-        if (isNumberWord(nthField(' ', input, n))) return true;
-    return false;
-}
-
 }  // namespace
 
 bool isNumberWord(std::string_view word) {
@@ -63,10 +44,41 @@ bool isNumberWord(std::string_view word) {
     return true;
 }
 
+NumeralMatch findNumeral(const ShortStr& input) {
+    NumeralMatch match;
+    {
+        ResponseFile list(dataPath("zasoba/cislovky.pdr"));
+        LineReader& lines = list.lines();
+        std::uint16_t number = 0;
+        while (!lines.atEnd()) {
+            ++number;
+            const ShortStr numeral = decodeLine(lines.readStored());
+            if (!numeral.empty() && input.view().find(numeral.view()) != std::string_view::npos) {
+                match.kind = NumeralKind::Listed;
+                match.line = number;
+                match.text = numeral;
+                return match;
+            }
+        }
+    }
+    std::int16_t words = 1;
+    for (std::size_t i = 0; i < input.size(); ++i)
+        if (input[i] == ' ') ++words;
+    for (std::int16_t n = 1; n <= words; ++n) {
+        const ShortStr word = nthField(' ', input, n);
+        if (isNumberWord(word)) {
+            match.kind = NumeralKind::Number;
+            match.word = static_cast<std::uint16_t>(n);
+            match.text = word;
+            return match;
+        }
+    }
+    return match;
+}
+
 bool answerNumeral() {
     // the list is read (and closed) before anything is said
-    const bool found = containsListedNumeral(currentInput) || containsNumberWord(currentInput);
-    if (!found) return false;
+    if (!findNumeral(currentInput)) return false;
     say(roleForm(randomLine(roleFile("zasoba/num.pdr", "zasoba/pnum.pdr"))));
     return true;
 }

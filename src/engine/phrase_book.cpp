@@ -1,8 +1,6 @@
 // The phrase book: records of seven lines - the key (a whole normalised input), five answers and a
 // separator. The scan never stops at a match, so a key that stands in several records is answered once
 // from each of them, in file order.
-#include <array>
-
 #include "console/keyboard.h"
 #include "console/random.h"
 #include "console/screen.h"
@@ -11,26 +9,35 @@
 
 namespace brondel {
 
-namespace {
-constexpr std::size_t AnswersPerRecord = 5;
-}
-
-bool answerStandard() {
+std::vector<StandardRecord> findStandardRecords(const ShortStr& input) {
     ResponseFile book(dataPath(roleFile("zasoba/standard.pdr", "zasoba/pstndard.pdr")));
     LineReader& lines = book.lines();
-    bool answered = false;
+    std::vector<StandardRecord> found;
+    std::uint16_t record = 0;
+    std::uint16_t line = 1;
     while (!lines.atEnd()) {
+        ++record;
         // a short last record reads its missing lines as empty ones
         const ShortStr key = decodeLine(lines.readStored());
         std::array<std::string_view, AnswersPerRecord> answers;
         for (auto& answer : answers) answer = lines.readStored();
         lines.skipLine();
-        if (key == currentInput) {
-            say(roleForm(decodeLine(answers[random(AnswersPerRecord)])));
-            answered = true;
+        if (key == input) {
+            StandardRecord& r = found.emplace_back();
+            r.record = record;
+            r.keyLine = line;
+            for (std::size_t i = 0; i < AnswersPerRecord; ++i) r.answers[i] = decodeLine(answers[i]);
         }
+        line = static_cast<std::uint16_t>(line + AnswersPerRecord + 2);
     }
-    return answered;
+    return found;
+}
+
+bool answerStandard() {
+    // each record draws its answer just before it is said, in file order
+    const std::vector<StandardRecord> records = findStandardRecords(currentInput);
+    for (const StandardRecord& r : records) say(roleForm(r.answers[random(AnswersPerRecord)]));
+    return !records.empty();
 }
 
 }  // namespace brondel

@@ -63,6 +63,23 @@ TEST_F(RespondersTest, PhraseBookShortLastRecordAndEmptyKey) {
     EXPECT_FALSE(answerStandard());
 }
 
+TEST_F(RespondersTest, PhraseBookTellsItsRecordsWithoutSayingAnything) {
+    writePdr("zasoba/standard.pdr", {"ahoj", "A1", "A2", "A3", "A4", "A5", "-",  //
+                                     "hm", "B1", "B2", "B3", "B4", "B5", "-",    //
+                                     "ahoj", "C1", "C2", "C3", "C4", "C5"});
+    const std::vector<StandardRecord> found = findStandardRecords("ahoj");
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].record, 1);
+    EXPECT_EQ(found[0].keyLine, 1);
+    EXPECT_EQ(found[0].answers[4], "A5");
+    EXPECT_EQ(found[1].record, 3);
+    EXPECT_EQ(found[1].keyLine, 15);
+    // the short last record: its missing separator is no loss, its answers are all there
+    EXPECT_EQ(found[1].answers[0], "C1");
+    EXPECT_TRUE(findStandardRecords("ahoj hm").empty());
+    EXPECT_TRUE(said().empty());
+}
+
 // --- the numerals
 
 TEST(NumberWord, CountsOnlyWholeWordsThatFitInThirtyTwoBits) {
@@ -100,6 +117,31 @@ TEST_F(RespondersTest, NumeralAnswerComesForListLinesAnywhereOrNumberWords) {
         EXPECT_EQ(said(), c.answered ? std::vector<std::string>{line("Cisla mam rad.")} : std::vector<std::string>{})
             << c.input;
     }
+}
+
+TEST_F(RespondersTest, NumeralTellsWhatItFoundListLinesFirst) {
+    writePdr("zasoba/cislovky.pdr", {"", "dva", "tisic"});
+    struct Case {
+        std::string_view input;
+        NumeralKind kind;
+        std::uint16_t line, word;
+        std::string_view text;
+    };
+    const Case cases[] = {
+        {"7 a tisic", NumeralKind::Listed, 3, 0, "tisic"},
+        {"dvadsat a tisic", NumeralKind::Listed, 2, 0, "dva"},
+        {"mam 12a alebo $1f rokov", NumeralKind::Number, 0, 4, "$1f"},
+        {"ahoj", NumeralKind::None, 0, 0, ""},
+    };
+    for (const Case& c : cases) {
+        const NumeralMatch found = findNumeral(c.input);
+        EXPECT_EQ(found.kind, c.kind) << c.input;
+        EXPECT_EQ(static_cast<bool>(found), c.kind != NumeralKind::None) << c.input;
+        EXPECT_EQ(found.line, c.line) << c.input;
+        EXPECT_EQ(found.word, c.word) << c.input;
+        EXPECT_EQ(found.text, c.text) << c.input;
+    }
+    EXPECT_TRUE(said().empty());
 }
 
 TEST_F(RespondersTest, EmptyNumeralListStillLetsNumberWordsCount) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <iostream>
 #include <map>
 #include <string_view>
 
@@ -13,10 +14,23 @@
 #include "tools/pdr/encode.h"
 #include "tools/pdr/help.h"
 #include "tools/pdr/keys.h"
+#include "tools/pdr/why.h"
 
 namespace brondel::pdr {
 
 namespace {
+
+const char* dosErrorText(int code) {
+    switch (code) {
+    case FileNotFound: return "file not found";
+    case PathNotFound: return "path not found";
+    case TooManyOpenFiles: return "too many open files";
+    case AccessDenied: return "access denied";
+    case DiskReadError: return "read error";
+    case DiskWriteError: return "write error";
+    default: return "error";
+    }
+}
 
 // The words of a command line after the command's name: its flags and the rest in order.
 struct Arguments {
@@ -42,29 +56,6 @@ Arguments parse(const std::vector<std::string>& args, std::initializer_list<std:
         }
     }
     return a;
-}
-
-const char* dosErrorText(int code) {
-    switch (code) {
-    case FileNotFound: return "file not found";
-    case PathNotFound: return "path not found";
-    case TooManyOpenFiles: return "too many open files";
-    case AccessDenied: return "access denied";
-    case DiskReadError: return "read error";
-    case DiskWriteError: return "write error";
-    default: return "error";
-    }
-}
-
-int ioError(std::ostream& err, const char* doing, const std::string& path, int code) {
-    err << "pdr: cannot " << doing << " " << path << " (DOS error " << code << ", " << dosErrorText(code)
-        << ")\n";
-    return UsageOrIoError;
-}
-
-int usage(std::ostream& err, const std::string& what) {
-    err << "pdr: " << what << "\n" << UsageLine << "\n";
-    return UsageOrIoError;
 }
 
 bool wrongCount(const Arguments& a, std::size_t least, std::size_t most) {
@@ -167,6 +158,17 @@ int checkCommand(const Arguments& a, std::ostream& out, std::ostream& err) {
 
 }  // namespace
 
+int ioError(std::ostream& err, const char* doing, const std::string& path, int code) {
+    err << "pdr: cannot " << doing << " " << path << " (DOS error " << code << ", " << dosErrorText(code)
+        << ")\n";
+    return UsageOrIoError;
+}
+
+int usage(std::ostream& err, const std::string& what) {
+    err << "pdr: " << what << "\n" << UsageLine << "\n";
+    return UsageOrIoError;
+}
+
 int runPdr(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.empty()) return usage(err, "no command");
     const std::string& command = args[0];
@@ -179,8 +181,7 @@ int runPdr(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (command == "keys") return keysCommand(parse(args, {}, {}), err);
     if (command == "defaults") return defaultsCommand(parse(args, {"--keep"}, {}), err);
     if (command == "check") return checkCommand(parse(args, {}, {"--unbuilt-plugin"}), out, err);
-    // which responder answers a line: it joins the tool together with the responders
-    if (command == "why") return usage(err, "why is not part of this pdr yet");
+    if (command == "why") return whyCommand(args, std::cin, out, err);
     return usage(err, "unknown command \"" + command + "\"");
 }
 

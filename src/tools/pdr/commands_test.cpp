@@ -105,7 +105,8 @@ TEST_F(Pdr, TellsUsageAndIoErrorsApart) {
         {"decode", "--bogus", path("a.pdr")},
         {"defaults"},
         {"check"},
-        {"why", dir.string()},
+        {"why"},
+        {"why", "--bogus", dir.string()},
     };
     for (const auto& args : usage) {
         EXPECT_EQ(run(args), UsageOrIoError) << (args.empty() ? "" : args[0]);

@@ -51,8 +51,26 @@ COMMANDS
       184, 12 or 6 that are never read.
       --unbuilt-plugin NAME: a missing plugin NAME is only a warning (for a
       build that leaves it out).
-  pdr why DIR [--patient] [--summary] [LINE ...]
-      Which responder would answer each line. Not part of this pdr yet.
+  pdr why DIR [--patient] [--summary] [--] [LINE ...]
+      Which responder of the answer chain would answer each LINE, or each
+      line of standard input (UTF-8) when no LINE is given. For every line
+      it prints the line, its normalised form (as the conversation makes it,
+      of the editor's 74 characters at most), and then one of:
+        phrase book: FILE:N (record R) has the line as its key
+        keyword: zasoba/slovicka.pdr:N "word|CLASS" - and the input word,
+                 the form and the prefix that matched, or the Q phrase
+        numeral: zasoba/cislovky.pdr:N "line" stands in the line,
+                 or: input word K "12" is a number
+        don't know
+      Line N of zasoba/NAME.pdr is line N of data/zasoba/NAME.txt. A line
+      empty after trimming ends a visit and is counted apart; a line with a
+      character the code page lacks is reported and skipped. Only the
+      answer chain is asked: the dot-commands, the print phrases, the joke
+      modes and the reaction to repeated lines come before it in a visit.
+      --patient: the patient-mode phrase book (pstndard).
+      --summary: only the share of the lines each responder answers, and
+      the share answered by the phrase book or a keyword.
+      --: what follows is a LINE, even when it begins with "-".
   pdr --help, pdr help
       This text.
 

@@ -1,0 +1,18 @@
+# How much of what people type the data set understands: the sample lines a patient types (normal
+# mode) and a doctor types (patient mode) through `pdr why --summary`. It prints the two figures and
+# fails only when pdr itself fails; the figures are for reading, not a threshold.
+#   cmake -DPDR=... -DSTAGE=... -DSAMPLES=... -P data_coverage.cmake
+function(summary mode lines)
+  execute_process(COMMAND ${PDR} why ${STAGE} ${ARGN} --summary
+                  INPUT_FILE ${SAMPLES}/${lines}
+                  OUTPUT_VARIABLE figures
+                  RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "pdr why failed (${rc}) on ${lines}")
+  endif()
+  string(STRIP "${figures}" figures)
+  message("${mode} mode, ${lines}: ${figures}")
+endfunction()
+
+summary(normal patient_lines.txt)
+summary(patient doctor_lines.txt --patient)
