@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -14,13 +15,22 @@ public:
     static constexpr std::size_t Capacity = 255;
 
     ShortStr() = default;
+    // Only the characters in use are copied: a text is usually far shorter than its 255 bytes.
+    ShortStr(const ShortStr& other) : length_(other.length_) {
+        std::memcpy(data_.data(), other.data_.data(), length_);
+    }
+    ShortStr& operator=(const ShortStr& other) {
+        length_ = other.length_;
+        std::memmove(data_.data(), other.data_.data(), length_);
+        return *this;
+    }
     ShortStr(std::string_view s) { assign(s); }          // NOLINT: texts convert freely
     ShortStr(const char* s) : ShortStr(std::string_view(s)) {}  // NOLINT
     ShortStr(const std::string& s) : ShortStr(std::string_view(s)) {}  // NOLINT
 
     void assign(std::string_view s) {
         length_ = static_cast<std::uint8_t>(s.size() < Capacity ? s.size() : Capacity);
-        for (std::size_t i = 0; i < length_; ++i) data_[i] = s[i];
+        if (length_ > 0) std::memmove(data_.data(), s.data(), length_);
     }
 
     std::size_t size() const { return length_; }
@@ -103,7 +113,8 @@ public:
     friend ShortStr operator+(const char* a, const ShortStr& b) { return std::string_view(a) + b; }
 
 private:
-    std::array<char, Capacity> data_{};
+    // left uninitialised: only the first length_ characters are ever read
+    std::array<char, Capacity> data_;
     std::uint8_t length_ = 0;
 };
 

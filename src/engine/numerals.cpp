@@ -50,13 +50,14 @@ NumeralMatch findNumeral(const ShortStr& input) {
         ResponseFile list(dataPath("zasoba/cislovky.pdr"));
         LineReader& lines = list.lines();
         std::uint16_t number = 0;
+        char plain[ShortStr::Capacity];
         while (!lines.atEnd()) {
             ++number;
-            const ShortStr numeral = decodeLine(lines.readStored());
-            if (!numeral.empty() && input.view().find(numeral.view()) != std::string_view::npos) {
+            const std::string_view numeral(plain, decodeLineInto(lines.readStored(), plain));
+            if (!numeral.empty() && input.view().find(numeral) != std::string_view::npos) {
                 match.kind = NumeralKind::Listed;
                 match.line = number;
-                match.text = numeral;
+                match.text = ShortStr(numeral);
                 return match;
             }
         }

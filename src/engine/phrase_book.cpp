@@ -15,14 +15,18 @@ std::vector<StandardRecord> findStandardRecords(const ShortStr& input) {
     std::vector<StandardRecord> found;
     std::uint16_t record = 0;
     std::uint16_t line = 1;
+    char plain[ShortStr::Capacity];
     while (!lines.atEnd()) {
         ++record;
         // a short last record reads its missing lines as empty ones
-        const ShortStr key = decodeLine(lines.readStored());
+        const std::string_view storedKey = lines.readStored();
         std::array<std::string_view, AnswersPerRecord> answers;
         for (auto& answer : answers) answer = lines.readStored();
         lines.skipLine();
-        if (key == input) {
+        // filler only ever lengthens a stored line, so a shorter one cannot hold the input
+        const bool matches = storedKey.size() >= input.size() &&
+                             std::string_view(plain, decodeLineInto(storedKey, plain)) == input.view();
+        if (matches) {
             StandardRecord& r = found.emplace_back();
             r.record = record;
             r.keyLine = line;
