@@ -248,8 +248,11 @@ std::vector<ClassForm> classForms(std::string_view word, WordClass cls) {
     const std::size_t prefixes = takesPrefixes(cls) ? VerbPrefixes.size() : 1;
     for (std::size_t p = 0; p < prefixes; ++p)
         for (const Stem& stem : stems.view())
-            for (const std::string_view ending : stem.endings)
+            for (const std::string_view ending : stem.endings) {
+                // a form longer than a text can hold can equal no input word; cut, it might
+                if (VerbPrefixes[p].size() + stem.text.size() + ending.size() > ShortStr::Capacity) continue;
                 forms.push_back({ShortStr(VerbPrefixes[p]) + stem.text + ending, VerbPrefixes[p]});
+            }
     return forms;
 }
 

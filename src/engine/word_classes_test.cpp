@@ -121,3 +121,25 @@ TEST(WordClasses, TheEndingMasksNameTheEndingsOfEachStem) {
 
 }  // namespace
 }  // namespace brondel
+
+namespace brondel {
+namespace {
+
+// A fuzzer found the plain matcher cutting an overlong form to 255 characters, where it could equal an
+// input word the fast scan rightly never matches.
+TEST(WordClasses, FormsTooLongForATextAreLeftOutNotCut) {
+    const std::string word(252, 'a');  // DI cuts one letter: the stem has 251
+    const std::vector<ClassForm> forms = classForms(word, WordClass::DI);
+    ASSERT_FALSE(forms.empty());
+    bool sawLongest = false;
+    for (const ClassForm& f : forms) {
+        EXPECT_LE(f.text.size(), ShortStr::Capacity);
+        sawLongest = sawLongest || f.text.view() == std::string(251, 'a') + "enco";
+    }
+    EXPECT_FALSE(sawLongest);  // "enco" is no ending of its own; only "encom" or "encoch" cut gives it
+    EXPECT_TRUE(std::any_of(forms.begin(), forms.end(),
+                            [](const ClassForm& f) { return f.text.view() == std::string(251, 'a') + "ata"; }));
+}
+
+}  // namespace
+}  // namespace brondel
