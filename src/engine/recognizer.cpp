@@ -1,8 +1,14 @@
 #include "engine/recognizer.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/answers.h"
 #include "engine/response_file.h"
@@ -25,6 +31,7 @@ std::size_t separatorAfter(std::string_view line, std::size_t from) {
 // The words of the input: the fields between blanks, so an empty line is one empty word.
 std::vector<std::string_view> inputWords(std::string_view input) {
     std::vector<std::string_view> words;
+    words.reserve(static_cast<std::size_t>(std::count(input.begin(), input.end(), Blank)) + 1);
     std::size_t start = 0;
     while (true) {
         const std::size_t blank = input.find(Blank, start);
@@ -54,6 +61,155 @@ std::uint64_t hashOf(std::string_view s) {
     return key * 0x9E3779B97F4A7C15ull;
 }
 
+// The letters the verb prefixes open with: a word that opens otherwise has no prefix but the empty one.
+constexpr std::array<bool, 256> PrefixLetters = [] {
+    std::array<bool, 256> first{};
+    for (const std::string_view prefix : VerbPrefixes)
+        if (!prefix.empty()) first[static_cast<std::uint8_t>(prefix[0])] = true;
+    return first;
+}();
+
+// The verb prefixes the word starts with, a bit for each (the empty one always).
+unsigned prefixesOf(std::string_view word) {
+    unsigned found = 1;
+    if (word.empty() || !PrefixLetters[static_cast<std::uint8_t>(word[0])]) return found;
+    for (std::size_t p = 1; p < VerbPrefixes.size(); ++p) {
+        const std::string_view prefix = VerbPrefixes[p];
+        bool starts = prefix.size() <= word.size();
+        for (std::size_t i = 0; i < prefix.size() && starts; ++i) starts = word[i] == prefix[i];
+        if (starts) found |= 1u << p;
+    }
+    return found;
+}
+
+// An opening is up to four letters in one number, the first in the lowest byte.
+std::uint32_t letterAt(char c, std::size_t i) {
+    return std::uint32_t{static_cast<std::uint8_t>(c)} << (8 * i);
+}
+std::uint32_t packed(std::string_view letters) {
+    std::uint32_t p = 0;
+    for (std::size_t i = 0; i < letters.size(); ++i) p |= letterAt(letters[i], i);
+    return p;
+}
+std::uint32_t lowBytes(std::size_t count) { return count >= 4 ? ~0u : (1u << (8 * count)) - 1; }
+
+// The openings of the input, in four sets: the first one to four letters of every word, the same of
+// every word behind each verb prefix it starts with, the four letters from every place in the line, and
+// for the quick look at a stored line the two and three from every place, scrambled (the line holds
+// every word behind every prefix, so these hold the openings of the other three sets as well). One bit
+// per opening, reached by a hash: an opening whose bit is clear is surely not among the input's; one
+// whose bit is set may be.
+class Openings {
+public:
+    static constexpr std::size_t Longest = 4;
+    enum Kind : std::uint8_t {
+        Bare,          // of a word as it stands
+        Prefixed,      // of a word as it stands or behind a verb prefix
+        InLine,        // of any place in the line, four letters
+        StoredInLine,  // of any place in the line, two or three letters as the dictionary stores them
+    };
+
+    void add(Kind kind, std::uint32_t letters, std::size_t count) {
+        const std::size_t bit = bitOf(kind, letters, count);
+        bits_[bit / 64] |= std::uint64_t{1} << (bit % 64);
+    }
+    bool has(Kind kind, std::uint32_t letters, std::size_t count) const {
+        const std::size_t bit = bitOf(kind, letters, count);
+        return (bits_[bit / 64] >> (bit % 64) & 1) != 0;
+    }
+
+private:
+    // 16 384 bits for the four hundred openings of a line of fifteen words: few share a bit
+    static constexpr unsigned Bits = 14;
+
+    static std::size_t bitOf(Kind kind, std::uint32_t letters, std::size_t count) {
+        const std::uint64_t key = std::uint64_t{kind} << 40 | std::uint64_t{count} << 32 | letters;
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - Bits));
+    }
+
+    std::array<std::uint64_t, (std::size_t{1} << Bits) / 64> bits_{};
+};
+
+// What an input opening must hold for an entry to have a chance: the first `letters` letters of the
+// entry's word, among the openings of `kind`. Every stem a class cuts from a word of n letters keeps the
+// word's first n - 2 (a fleeting vowel or the longest cut takes two), so an input word that is a form of
+// the entry opens with them behind its prefix, and so does the word itself; a phrase stands whole in
+// the line. No letters: nothing can rule the entry out before its forms are tried.
+struct Opening {
+    std::size_t letters = 0;
+    Openings::Kind kind = Openings::Bare;
+};
+
+Opening openingNeeded(std::size_t wordSize, std::size_t classSize, bool phrase) {
+    if (phrase) {  // a phrase too short to stand among the line's openings is looked for whole
+        if (wordSize < Openings::Longest) return {};
+        return {Openings::Longest, Openings::InLine};
+    }
+    if (wordSize <= 2) return {};  // the bare endings are forms of their own
+    // PEKNY and SLOVESO1 have the only names of five and eight letters; an unknown name of that length
+    // matches by its word alone, which the openings behind a prefix include
+    const bool prefixed = classSize == 5 || classSize == 8;
+    return {std::min(wordSize - 2, Openings::Longest), prefixed ? Openings::Prefixed : Openings::Bare};
+}
+
+#if defined(__SSE2__)
+// The lowest n bits, n below 64.
+std::uint64_t lowBits(unsigned n) { return (std::uint64_t{1} << n) - 1; }
+
+// Sixty-four stored bytes of the dictionary from the start of a line, seen in four 16-byte loads: a
+// bit for every CR, LF, filler byte and separator among them. The lines that end inside are then
+// found, and given their first look, by bit arithmetic alone: no loop over their bytes, and no wait for
+// one line's end before the next is looked at.
+struct Block {
+    static constexpr unsigned Size = 64;
+    // the bytes a look may read: the block, and eight from the start of the last line that ends in it
+    static constexpr unsigned Reach = Size + 8;
+    std::uint64_t ends = 0;
+    std::uint64_t feeds = 0;
+    std::uint64_t filler = 0;
+    std::uint64_t separators = 0;
+};
+
+Block blockAt(const char* stored) {
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i fill = _mm_set1_epi8(static_cast<char>(FillerThreshold));
+    const __m128i separator = _mm_set1_epi8(static_cast<char>(FieldSeparator + ScrambleOffset));
+    const auto where = [](__m128i same, unsigned at) {
+        return std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(same))} << at;
+    };
+    Block b;
+    for (unsigned at = 0; at < Block::Size; at += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(stored + at));
+        b.ends |= where(_mm_cmpeq_epi8(bytes, cr), at);
+        b.feeds |= where(_mm_cmpeq_epi8(bytes, lf), at);
+        b.filler |= where(_mm_cmpeq_epi8(_mm_max_epu8(bytes, fill), bytes), at);  // at or above it
+        b.separators |= where(_mm_cmpeq_epi8(bytes, separator), at);
+    }
+    return b;
+}
+
+// Where the first three letters stand among a line's first eight stored bytes, for each way filler can
+// stand in the first six: shifts of the eight bytes read as one number. Filler is sparse, so all but
+// lines with four filler bytes among their first six have them there.
+struct FirstThree {
+    static constexpr unsigned Within = 64;
+    std::array<std::uint8_t, 3> shift{};
+    bool found = false;
+};
+
+constexpr std::array<FirstThree, FirstThree::Within> FirstThreeLetters = [] {
+    std::array<FirstThree, FirstThree::Within> table{};
+    for (unsigned filler = 0; filler < FirstThree::Within; ++filler) {
+        unsigned taken = 0;
+        for (unsigned at = 0; at < 6 && taken < 3; ++at)
+            if ((filler >> at & 1) == 0) table[filler].shift[taken++] = static_cast<std::uint8_t>(at * 8);
+        table[filler].found = taken == 3;
+    }
+    return table;
+}();
+#endif
+
 // Every way the input's words can be cut into prefix + stem + ending, made once per call: the stem is the
 // key, and for each stem the endings seen behind it, once for the bare word and once for any prefix. An
 // entry's stem is then tested against every input word with one lookup, without building its forms.
@@ -67,16 +223,22 @@ public:
         };
         const auto endings = allEndings();
         std::vector<Split> splits;
+        splits.reserve(words.size() * 16);
         for (const std::string_view w : words) {
             const EndingMask behind = endingsBehind(w);
-            for (std::size_t p = 0; p < VerbPrefixes.size(); ++p) {
-                const std::string_view prefix = VerbPrefixes[p];
-                if (!w.starts_with(prefix)) continue;
-                for (EndingMask rest = behind; rest != 0; rest &= rest - 1) {
-                    const auto e = static_cast<unsigned>(std::countr_zero(rest));
-                    const std::size_t cut = prefix.size() + endings[e].size();
-                    if (cut > w.size()) continue;
-                    splits.push_back({w.substr(prefix.size(), w.size() - cut), e, p == 0});
+            for (unsigned prefixes = prefixesOf(w); prefixes != 0; prefixes &= prefixes - 1) {
+                const auto p = static_cast<std::size_t>(std::countr_zero(prefixes));
+                const std::string_view tail = w.substr(VerbPrefixes[p].size());
+                for (EndingMask e = behind; e != 0; e &= e - 1) {
+                    const auto ending = static_cast<unsigned>(std::countr_zero(e));
+                    if (endings[ending].size() > tail.size()) continue;
+                    splits.push_back({tail.substr(0, tail.size() - endings[ending].size()), ending, p == 0});
+                }
+                std::uint32_t opening = 0;
+                for (std::size_t k = 1; k <= std::min(tail.size(), Openings::Longest); ++k) {
+                    opening |= letterAt(tail[k - 1], k - 1);
+                    openings_.add(Openings::Prefixed, opening, k);
+                    if (p == 0) openings_.add(Openings::Bare, opening, k);
                 }
             }
         }
@@ -88,21 +250,58 @@ public:
             const EndingMask bit = EndingMask{1} << s.ending;
             slot.any |= bit;
             if (s.bare) slot.bare |= bit;
-            if (s.stem.size() >= 2) addOpening(s.stem[0], s.stem[1]);
         }
-        for (std::size_t i = 0; i + 1 < input.size(); ++i) addOpening(input[i], input[i + 1]);
+        // the letters from each place of the line on, plain and as stored, the first in the lowest byte
+        std::uint32_t plainAhead = 0;
+        std::uint32_t storedAhead = 0;
+        for (std::size_t i = input.size(); i-- > 0;) {
+            const auto c = static_cast<std::uint8_t>(input[i]);
+            plainAhead = plainAhead << 8 | c;
+            storedAhead = storedAhead << 8 | static_cast<std::uint8_t>(c + ScrambleOffset);
+            const std::size_t left = input.size() - i;
+            if (left >= Openings::Longest) openings_.add(Openings::InLine, plainAhead, Openings::Longest);
+            if (left >= 2) openings_.add(Openings::StoredInLine, storedAhead & lowBytes(2), 2);
+            if (left >= 3) openings_.add(Openings::StoredInLine, storedAhead & lowBytes(3), 3);
+        }
     }
 
-    // Whether an entry line opening with these four letters can match at all. Every stem a class cuts
-    // from a word of four or more letters keeps the word's first two, and so does a phrase found in
-    // the line: an entry whose word opens with a pair that opens no stem of the input and stands
-    // nowhere in the line needs no further look. Most entries of a dictionary end here.
-    bool mayMatch(char c0, char c1, char c2, char c3) const {
-        if (c0 == FieldSeparator || c1 == FieldSeparator || c2 == FieldSeparator || c3 == FieldSeparator)
-            return true;  // a word of fewer than four letters
-        const std::size_t pair = pairOf(c0, c1);
-        return (openings_[pair / 64] >> (pair % 64) & 1) != 0;
+    // Whether a decoded entry line can match at all, judged by the first letters of its word; an entry
+    // that cannot needs no further look, and that is nearly every entry of a dictionary.
+    bool mayMatch(std::string_view line) const {
+        const std::size_t sep = separatorAfter(line, 0);
+        const std::size_t classEnd = sep == line.size() ? sep : separatorAfter(line, sep + 1);
+        const std::size_t classSize = classEnd - std::min(sep + 1, classEnd);
+        const bool phrase = classSize == 1 && (line[sep + 1] == 'Q' || line[sep + 1] == 'q');
+        const Opening need = openingNeeded(sep, classSize, phrase);
+        return need.letters == 0 ||
+               openings_.has(need.kind, packed(line.substr(0, need.letters)), need.letters);
     }
+
+#if defined(__SSE2__)
+    // The quick look at the line of `block` that starts at `start` and ends at `end` (its CR), straight
+    // off the stored bytes and without its class: whatever the class, a word of five letters or more
+    // must open with three letters that stand somewhere in the line (where a word of the input, behind a
+    // prefix or not, opens with them, or where the phrase stands), one of four letters with two. Most
+    // lines of a dictionary end here; the rest are decoded and judged by their class.
+    bool mayMatch(const Block& block, const char* stored, unsigned start, unsigned end) const {
+        const std::uint64_t line = lowBits(end) & ~lowBits(start);
+        const auto wordEnd =
+            static_cast<unsigned>(std::countr_zero((block.separators & line) | std::uint64_t{1} << end));
+        std::uint64_t letters = line & lowBits(wordEnd) & ~block.filler;
+        for (int i = 0; i < 3; ++i) letters &= letters - 1;
+        const bool four = letters != 0;
+        const bool five = (letters & (letters - 1)) != 0;
+        // the first three letters, from the line's first eight bytes by where the filler stands in them
+        const FirstThree& take = FirstThreeLetters[(block.filler >> start) & (FirstThree::Within - 1)];
+        std::uint64_t head;
+        std::memcpy(&head, stored + start, sizeof head);
+        const auto opening = static_cast<std::uint32_t>((head >> take.shift[0] & 0xFF) |
+                                                        (head >> take.shift[1] & 0xFF) << 8 |
+                                                        (head >> take.shift[2] & 0xFF) << 16);
+        const std::size_t count = !take.found ? 0 : five ? 3 : four ? 2 : 0;
+        return count == 0 || openings_.has(Openings::StoredInLine, opening & lowBytes(count), count);
+    }
+#endif
 
     // Whether some input word is `stem` + one of the endings in `endings`, behind no prefix or, when
     // `prefixed`, behind any of the verb prefixes.
@@ -112,50 +311,46 @@ public:
     }
 
 private:
+    // A slot keeps its stem's hash, so that a probe compares letters only where the hashes agree.
     struct Slot {
         std::string_view stem;
+        std::uint64_t hash = 0;
         EndingMask bare = 0;
         EndingMask any = 0;
         bool used = false;
     };
 
-    std::size_t start(std::string_view stem) const {
-        return shift_ == 64 ? 0 : static_cast<std::size_t>(hashOf(stem) >> shift_);
+    std::size_t start(std::uint64_t hash) const {
+        return shift_ == 64 ? 0 : static_cast<std::size_t>(hash >> shift_);
     }
 
     Slot& place(std::string_view stem) {
+        const std::uint64_t hash = hashOf(stem);
         const std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = start(stem);; i = (i + 1) & mask) {
+        for (std::size_t i = start(hash);; i = (i + 1) & mask) {
             Slot& slot = slots_[i];
             if (!slot.used) {
                 slot.used = true;
                 slot.stem = stem;
+                slot.hash = hash;
                 return slot;
             }
-            if (slot.stem == stem) return slot;
+            if (slot.hash == hash && slot.stem == stem) return slot;
         }
     }
 
     const Slot* find(std::string_view stem) const {
+        const std::uint64_t hash = hashOf(stem);
         const std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = start(stem);; i = (i + 1) & mask) {
+        for (std::size_t i = start(hash);; i = (i + 1) & mask) {
             const Slot& slot = slots_[i];
             if (!slot.used) return nullptr;
-            if (slot.stem == stem) return &slot;
+            if (slot.hash == hash && slot.stem == stem) return &slot;
         }
     }
 
-    static std::size_t pairOf(char first, char second) {
-        return static_cast<std::size_t>(static_cast<std::uint8_t>(first)) << 8 |
-               static_cast<std::uint8_t>(second);
-    }
-    void addOpening(char first, char second) {
-        const std::size_t pair = pairOf(first, second);
-        openings_[pair / 64] |= std::uint64_t{1} << (pair % 64);
-    }
-
     std::vector<Slot> slots_;
-    std::array<std::uint64_t, (1 << 16) / 64> openings_{};  // a bit for every pair of letters
+    Openings openings_;
     unsigned shift_ = 64;  // 64 - log2 of the table size: the top bits of the hash pick the slot
 };
 
@@ -172,38 +367,44 @@ bool entryMatches(std::string_view line, std::string_view input, const SplitInde
     return false;
 }
 
-// The filter on the first four letters, read straight off the stored bytes: when none of the first four
-// is filler, they are the line's first four letters.
-bool mayMatchStored(std::string_view stored, const SplitIndex& index) {
-    if (stored.size() < 4) return true;
-    char head[4];
-    for (std::size_t i = 0; i < 4; ++i) {
-        const auto b = static_cast<std::uint8_t>(stored[i]);
-        if (b >= FillerThreshold) return true;
-        head[i] = static_cast<char>(static_cast<std::uint8_t>(b - ScrambleOffset));
-    }
-    return index.mayMatch(head[0], head[1], head[2], head[3]);
-}
-
 // The scan: the line number of the first matching entry (0 for none) and its decoded line.
 std::uint16_t scanDictionary(const ShortStr& input, ShortStr* matchedLine) {
     const std::vector<std::string_view> words = inputWords(input.view());
     const SplitIndex index(input.view(), words);
     std::array<char, ShortStr::Capacity> buffer;
     char plain[ShortStr::Capacity];
+    const auto matches = [&](std::string_view stored) {
+        const std::string_view line(plain, decodeLineInto(stored, plain));
+        if (!index.mayMatch(line) || !entryMatches(line, input.view(), index, buffer)) return false;
+        if (matchedLine != nullptr) *matchedLine = ShortStr(line);
+        return true;
+    };
     // the whole file is read here and let go of before the caller answers, which may read it again
     ResponseFile dictionary(dataPath(DictionaryFile));
     LineReader& lines = dictionary.lines();
     std::uint16_t number = 0;
     while (!lines.atEnd()) {
-        ++number;
-        const std::string_view stored = lines.readStored();
-        if (!mayMatchStored(stored, index)) continue;
-        const std::string_view line(plain, decodeLineInto(stored, plain));
-        if (entryMatches(line, input.view(), index, buffer)) {
-            if (matchedLine != nullptr) *matchedLine = ShortStr(line);
-            return number;
+#if defined(__SSE2__)
+        // The lines that end, CR and all, within the next 64 bytes are taken straight from the bytes; a
+        // longer line, and the last few of the file, go through the line reader. A line ends at its CR,
+        // an LF right behind it belongs to it, and the next line starts behind both.
+        if (const std::string_view unread = lines.unread(); unread.size() >= Block::Reach) {
+            const Block block = blockAt(unread.data());
+            unsigned start = 0;
+            for (std::uint64_t ends = block.ends & lowBits(Block::Size - 1); ends != 0; ends &= ends - 1) {
+                const auto end = static_cast<unsigned>(std::countr_zero(ends));
+                ++number;
+                if (index.mayMatch(block, unread.data(), start, end) &&
+                    matches(unread.substr(start, end - start)))
+                    return number;
+                start = end + 1 + static_cast<unsigned>(block.feeds >> (end + 1) & 1);
+            }
+            lines.pass(start);
+            if (start > 0) continue;
         }
+#endif
+        ++number;
+        if (matches(lines.readStored())) return number;
     }
     return 0;
 }

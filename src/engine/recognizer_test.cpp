@@ -205,6 +205,75 @@ TEST_F(RecognizerTest, TheScanAgreesWithBuildingEveryForm) {
     EXPECT_GT(matched, 100);  // the inputs really exercise the forms
 }
 
+// The scan takes most lines straight from the file's bytes, 64 at a time, and looks at their first
+// letters before it decodes them. Here it must agree, line number for line number, with the line reader
+// and the plain matcher on a dictionary stored every way a response file may be: filler anywhere (the
+// first byte too, and the threshold byte itself), CR LF, CR alone, an LF behind CR LF that opens the
+// next line, blank lines, lines longer than a look or than 255 bytes, a second separator, a file that
+// ends without CR or at a byte 26.
+TEST_F(RecognizerTest, TheScanAgreesWithTheLineReaderOnEveryStoredShape) {
+    std::mt19937 rng(19970313);
+    const auto pick = [&](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
+    const std::string letters = "aeioklnrst";
+    const auto randomWord = [&] {
+        std::string w;
+        for (std::size_t i = 0, n = 1 + pick(8); i < n; ++i) w += letters[pick(letters.size())];
+        return w;
+    };
+    std::vector<std::string> classes(WordClassNames.begin(), WordClassNames.end());
+    classes.insert(classes.end(), {"", "q", "pekny", "Sloveso1", "QQ", "xx"});
+    const auto stored = [&](std::string_view plain) {
+        std::string out;
+        for (const char c : plain) {
+            while (pick(6) == 0) out += static_cast<char>(FillerThreshold + pick(16));
+            out += static_cast<char>(static_cast<std::uint8_t>(c) + ScrambleOffset);
+        }
+        if (pick(8) == 0) out += static_cast<char>(0xFF);
+        return out;
+    };
+    const char* endings[] = {"\r\n", "\r\n", "\r\n", "\r", "\r\n\n"};
+
+    for (int round = 0; round < 12; ++round) {
+        std::vector<std::string> entries;
+        std::string bytes;
+        for (int i = 0, n = 150 + static_cast<int>(pick(150)); i < n; ++i) {
+            std::string entry = randomWord();
+            if (pick(6) == 0) entry += " " + randomWord();
+            if (pick(40) == 0) entry += std::string(60 + pick(260), letters[pick(letters.size())]);
+            if (pick(15) != 0) entry += "|" + classes[pick(classes.size())];
+            if (pick(20) == 0) entry += "|" + randomWord();
+            if (pick(30) == 0) entry.clear();
+            entries.push_back(entry);
+            bytes += stored(entry) + endings[pick(std::size(endings))];
+        }
+        if (round % 3 == 1) bytes.erase(bytes.size() - 2);  // no CR LF behind the last line
+        if (round % 3 == 2) bytes += "\x1A" + stored(randomWord() + "|S") + "\r\n";
+        writeFile(DictionaryFile, bytes);
+
+        std::vector<std::string> pool;
+        for (const std::string& e : entries)
+            for (const ClassForm& f : classForms(entryWord(e), entryClass(e))) pool.push_back(f.text.str());
+        int matched = 0;
+        for (int t = 0; t < 60; ++t) {
+            std::string input;
+            for (std::size_t w = 0, n = 1 + pick(5); w < n; ++w) {
+                if (w > 0) input += ' ';
+                input += pick(3) == 0 || pool.empty() ? randomWord() : pool[pick(pool.size())];
+            }
+            const ShortStr line(input);
+            std::uint16_t expected = 0;
+            LineReader reader(bytes);
+            for (std::uint16_t n = 1; expected == 0 && !reader.atEnd(); ++n) {
+                const ShortStr entry = decodeLine(reader.readStored());
+                if (matchEntry(entry.view(), line).kind != MatchKind::None) expected = n;
+            }
+            ASSERT_EQ(findKeyword(line), expected) << "round " << round << ": " << input;
+            matched += expected != 0;
+        }
+        EXPECT_GT(matched, 20) << "round " << round;
+    }
+}
+
 TEST_F(RecognizerTest, AMissingDictionaryStopsWithRuntimeError2) {
     writeFile("zasoba/slova001.pdr", "");
     try {

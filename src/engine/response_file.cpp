@@ -1,6 +1,11 @@
 #include "engine/response_file.h"
 
 #include <algorithm>
+#include <bit>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "console/random.h"
 #include "console/text.h"
@@ -13,7 +18,6 @@ namespace brondel {
 namespace {
 
 constexpr char CarriageReturn = '\r';
-constexpr char LineFeed = '\n';
 constexpr char EndOfFileMark = 26;
 
 std::string readOrStop(const std::string& path) {
@@ -66,39 +70,86 @@ ShortStr decodeCreditsLine(std::string_view stored) {
 // Nothing behind the first byte 26 is ever read, so the file is taken to end there.
 LineReader::LineReader(std::string_view bytes) : bytes_(bytes.substr(0, bytes.find(EndOfFileMark))) {}
 
-bool LineReader::atEnd() const { return pos_ >= bytes_.size(); }
+#if defined(__SSE2__)
+namespace {
 
-std::string_view LineReader::readStored() {
-    const std::size_t start = pos_;
-    const std::size_t size = bytes_.size();
-    const std::size_t cr = bytes_.find(CarriageReturn, start);
-    const std::size_t end = cr == std::string_view::npos ? size : cr;
-    // the rest of an overlong line is skipped with it
-    pos_ = end;
-    if (pos_ < size) {
-        ++pos_;
-        if (pos_ < size && bytes_[pos_] == LineFeed) ++pos_;
+// A bit for every CR among the 64 bytes from `stored`.
+std::uint64_t lineEndsAt(const char* stored) {
+    const __m128i lineEnd = _mm_set1_epi8(CarriageReturn);
+    const auto endsAt = [&](std::size_t at) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(stored + at));
+        return std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lineEnd)))};
+    };
+    return endsAt(0) | endsAt(16) << 16 | endsAt(32) << 32 | endsAt(48) << 48;
+}
+
+// Set bits, with no instruction the baseline processor may lack.
+std::size_t bitCount(std::uint64_t x) {
+    x -= (x >> 1) & 0x5555555555555555ull;
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return static_cast<std::size_t>((x * 0x0101010101010101ull) >> 56);
+}
+
+}  // namespace
+#endif
+
+std::size_t LineReader::lineEndFrom(std::size_t from) {
+#if defined(__SSE2__)
+    static_assert(MarkedBytes == 64);
+    while (bytes_.size() - from >= MarkedBytes) {
+        const std::uint64_t ends = lineEndsAt(bytes_.data() + from);
+        marked_ = from;
+        ends_ = ends;
+        if (ends != 0) return from + static_cast<std::size_t>(std::countr_zero(ends));
+        from += MarkedBytes;
     }
-    return bytes_.substr(start, std::min<std::size_t>(end - start, ShortStr::Capacity));
+#endif
+    // the last bytes of the file, too few to mark
+    const std::size_t cr = bytes_.find(CarriageReturn, from);
+    return cr == std::string_view::npos ? bytes_.size() : cr;
+}
+
+std::size_t LineReader::skipLines(std::size_t n) {
+    std::size_t skipped = 0;
+#if defined(__SSE2__)
+    // Every line ends at its CR, so lines are skipped by counting the CRs of 64 bytes at a time rather
+    // than by reading them one by one; the next 64 are looked at whatever these held, so that no look
+    // waits for the one before it. The position moves only to the start of a line.
+    std::size_t from = pos_;
+    std::size_t lastEnd = 0;  // the last CR counted, when there is one
+    while (skipped < n && bytes_.size() - from >= MarkedBytes) {
+        std::uint64_t ends = lineEndsAt(bytes_.data() + from);
+        const std::size_t lines = bitCount(ends);
+        if (lines >= n - skipped) {
+            for (std::size_t k = n - skipped; k > 1; --k) ends &= ends - 1;
+            pos_ = behindLineEnd(from + static_cast<std::size_t>(std::countr_zero(ends)));
+            return n;
+        }
+        if (lines > 0) lastEnd = from + static_cast<std::size_t>(std::bit_width(ends)) - 1;
+        skipped += lines;
+        from += MarkedBytes;
+    }
+    if (skipped > 0) pos_ = behindLineEnd(lastEnd);
+#endif
+    for (; skipped < n && !atEnd(); ++skipped) skipLine();
+    return skipped;
 }
 
 ResponseFile::ResponseFile(const std::string& path) : bytes_(readOrStop(path)), reader_(bytes_) {}
 
 std::uint16_t countLinesAt(const std::string& path) {
     ResponseFile file(path);
-    std::uint16_t count = 0;
-    while (!file.lines().atEnd()) {
-        file.lines().skipLine();
-        ++count;
-    }
-    return count;
+    // the count is a 16-bit one, as it always was
+    return static_cast<std::uint16_t>(file.lines().skipLines(static_cast<std::size_t>(-1)));
 }
 
 ShortStr lineAtPath(const std::string& path, std::uint16_t n) {
     ResponseFile file(path);
-    std::string_view stored;
-    for (std::uint16_t i = 0; i < n; ++i) stored = file.lines().readStored();
-    return decodeLine(stored);
+    if (n == 0) return {};
+    // n lines read, the last of them kept: past the end, that is an empty line
+    file.lines().skipLines(n - 1u);
+    return decodeLine(file.lines().readStored());
 }
 
 ShortStr randomLineAt(const std::string& path) {

@@ -5,6 +5,8 @@
 // file, reads it from its start and closes it.
 #pragma once
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -34,15 +36,42 @@ class LineReader {
 public:
     explicit LineReader(std::string_view bytes);
     // At the end (physical end or a byte 26).
-    bool atEnd() const;
+    bool atEnd() const { return pos_ >= bytes_.size(); }
     // The next stored line, at most 255 bytes; the rest of a longer line is skipped with its CR and an
     // LF right behind it. At the end it yields an empty line.
-    std::string_view readStored();
+    std::string_view readStored() {
+        const std::size_t start = pos_;
+        // the line's CR is usually among the bytes marked already
+        const std::size_t offset = start - marked_;
+        const std::uint64_t ahead = offset < MarkedBytes ? ends_ >> offset : 0;
+        const std::size_t end =
+            ahead != 0 ? start + static_cast<std::size_t>(std::countr_zero(ahead)) : lineEndFrom(start);
+        pos_ = behindLineEnd(end);
+        return {bytes_.data() + start, std::min<std::size_t>(end - start, ShortStr::Capacity)};
+    }
     void skipLine() { (void)readStored(); }
+    // Skips n lines, or as many as are left; returns how many it skipped.
+    std::size_t skipLines(std::size_t n);
+
+    // For a scan that finds short lines itself: the bytes not read yet, and the step past the lines it
+    // took from them (each up to its CR and an LF right behind it).
+    std::string_view unread() const { return bytes_.substr(pos_); }
+    void pass(std::size_t count) { pos_ += count; }
 
 private:
+    static constexpr std::size_t MarkedBytes = 64;
+    std::size_t lineEndFrom(std::size_t from);  // the next CR, or the end; marks the bytes it looks at
+    std::size_t behindLineEnd(std::size_t end) const {
+        if (end >= bytes_.size()) return bytes_.size();
+        return end + 1 < bytes_.size() && bytes_[end + 1] == '\n' ? end + 2 : end + 1;
+    }
+
     std::string_view bytes_;
     std::size_t pos_ = 0;
+    // Where the CRs stand among the 64 bytes from `marked_`, a bit each, kept while lines of those bytes
+    // are read: most lines are far shorter, and a line's end is then found without a look at its bytes.
+    std::size_t marked_ = 0;
+    std::uint64_t ends_ = 0;
 };
 
 // A response file opened by its full path: the whole file is read in one call; a file that cannot be

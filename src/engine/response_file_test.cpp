@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -77,6 +79,85 @@ TEST(LineReader, ReadingPastTheEndYieldsEmptyLines) {
     EXPECT_TRUE(reader.atEnd());
     EXPECT_EQ(reader.readStored(), "");
     EXPECT_EQ(reader.readStored(), "");
+}
+
+// The line rule written out plainly, byte by byte, to hold the reader's quicker ways against.
+std::vector<std::string> plainLines(std::string_view bytes) {
+    bytes = bytes.substr(0, bytes.find('\x1A'));
+    std::vector<std::string> lines;
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        std::size_t end = pos;
+        while (end < bytes.size() && bytes[end] != '\r') ++end;
+        lines.emplace_back(bytes.substr(pos, std::min<std::size_t>(end - pos, 255)));
+        pos = end;
+        if (pos < bytes.size() && ++pos < bytes.size() && bytes[pos] == '\n') ++pos;
+    }
+    return lines;
+}
+
+// The reader finds a line's end among 64 bytes looked at together, and skips lines by counting them;
+// long files of lines of every length and ending must read and skip as the plain rule says, whatever
+// mix of reads and skips takes them.
+TEST(LineReader, ReadsAndSkipsLongFilesByThePlainRule) {
+    std::mt19937 rng(1996);
+    const auto pick = [&](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
+    const char* endings[] = {"\r\n", "\r\n", "\r", "\r\n\n", "\n\r"};
+    for (int round = 0; round < 40; ++round) {
+        std::string bytes;
+        for (std::size_t i = 0, n = 20 + pick(300); i < n; ++i) {
+            const std::size_t length = pick(8) == 0 ? 60 + pick(260) : pick(40);
+            for (std::size_t k = 0; k < length; ++k) bytes += static_cast<char>('a' + pick(26));
+            bytes += endings[pick(std::size(endings))];
+        }
+        if (round % 4 == 1) bytes.resize(bytes.size() - 1 - pick(3));           // no full ending at the end
+        if (round % 4 == 2) bytes.insert(pick(bytes.size()), 1, '\x1A');       // the file ends early
+        const std::vector<std::string> expected = plainLines(bytes);
+        ASSERT_EQ(allStored(bytes), expected) << "round " << round;
+        EXPECT_EQ(LineReader(bytes).skipLines(static_cast<std::size_t>(-1)), expected.size());
+
+        LineReader reader(bytes);
+        std::size_t at = 0;  // lines behind the reader
+        while (at <= expected.size()) {
+            const std::size_t n = pick(4) == 0 ? pick(40) : 0;
+            EXPECT_EQ(reader.skipLines(n), std::min(n, expected.size() - at)) << "round " << round;
+            at = std::min(at + n, expected.size());
+            const std::string_view line = reader.readStored();
+            ASSERT_EQ(line, at < expected.size() ? expected[at] : "") << "round " << round << ", line " << at;
+            ++at;
+        }
+        EXPECT_TRUE(reader.atEnd());
+    }
+}
+
+TEST(LineReader, SkipsLinesAsReadingThemWould) {
+    struct SkipCase {
+        const char* name;
+        std::string bytes;
+        std::size_t n;
+        std::size_t skipped;
+        const char* next;
+    };
+    const std::string run70(70, 'b');
+    const std::string run200(200, 'c');
+    const std::vector<SkipCase> cases = {
+        {"none", "a\r\nb\r\n", 0, 0, "a"},
+        {"one line counted ahead, the rest behind it read",
+         "a\r\n" + run70 + "\r\nc\r\n",
+         3,
+         3,
+         ""},
+        {"the CR of the 64th byte, its LF beyond", std::string(63, 'a') + "\r\nb\r\n" + run70, 1, 1, "b"},
+        {"a line longer than a look", run200 + "\r\nd\r\n" + run70, 1, 1, "d"},
+        {"fewer lines than asked", "a\r\nb", 5, 2, ""},
+        {"a last line without CR counts", run70 + "\r\n" + run70, 9, 2, ""},
+        {"an end mark hides the rest", run70 + "\r\nx\x1A" + run70 + "\r\n" + run70 + "\r\n", 9, 2, ""},
+    };
+    for (const SkipCase& c : cases) {
+        LineReader reader(c.bytes);
+        EXPECT_EQ(reader.skipLines(c.n), c.skipped) << c.name;
+        EXPECT_EQ(reader.readStored(), c.next) << c.name;
+    }
 }
 
 TEST(DecodeLine, UnscramblesAndDropsFillerAnywhere) {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <vector>
@@ -71,19 +72,40 @@ int openError(const std::string& path, int err, bool writing) {
     return dosErrorFromErrno(err, writing);
 }
 
+// Reads at most `limit` bytes straight into `out`. A file with an end to seek to is read from its start
+// into room for one byte more than that end promises (at first at most 64 KiB), so that a read which
+// stops short exactly there is the last, with no further call to find the end; a file that turns out to
+// hold more or less than it promised, and one with no end to seek to (a pipe), is read on until a read
+// returns nothing. Seeking costs less than asking for the file's status, and a folder, which has no
+// bytes to read, fails the read itself.
 int readFrom(int fd, std::size_t limit, std::string& out) {
-    out.clear();
-    char buf[65536];
-    while (out.size() < limit) {
-        const std::size_t want = std::min(sizeof buf, limit - out.size());
-        const ssize_t n = ::read(fd, buf, want);
+    constexpr std::uint64_t FirstRoom = 4096;
+    constexpr std::uint64_t MostFirstRoom = 65536;
+    const off_t end = ::lseek(fd, 0, SEEK_END);
+    const bool seekable = end >= 0;
+    const std::uint64_t promised = seekable ? static_cast<std::uint64_t>(end) : 0;
+    const auto room = [&](std::uint64_t wanted) {
+        return static_cast<std::size_t>(std::min<std::uint64_t>(limit, wanted));
+    };
+    out.resize(room(std::min(seekable ? promised + 1 : FirstRoom, MostFirstRoom)));
+    std::size_t have = 0;
+    while (have < limit) {
+        if (have == out.size())
+            out.resize(room(std::max({std::uint64_t{out.size()} * 2, FirstRoom, promised + 1})));
+        char* const into = out.data() + have;
+        const std::size_t want = out.size() - have;
+        const ssize_t n =
+            seekable ? ::pread(fd, into, want, static_cast<off_t>(have)) : ::read(fd, into, want);
         if (n < 0) {
             if (errno == EINTR) continue;
+            out.clear();
             return dosErrorFromErrno(errno, false);
         }
         if (n == 0) break;
-        out.append(buf, static_cast<std::size_t>(n));
+        have += static_cast<std::size_t>(n);
+        if (seekable && have == promised && have < out.size()) break;
     }
+    out.resize(have);
     return 0;
 }
 
@@ -106,11 +128,6 @@ int readLimited(const std::string& path, std::size_t limit, std::string& out) {
         fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return openError(path, errno, false);
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        return AccessDenied;
-    }
     const int rc = readFrom(fd, limit, out);
     ::close(fd);
     return rc;
