@@ -20,9 +20,6 @@ std::vector<StandardRecord> findStandardRecords(const ShortStr& input) {
         ++record;
         // a short last record reads its missing lines as empty ones
         const std::string_view storedKey = lines.readStored();
-        std::array<std::string_view, AnswersPerRecord> answers;
-        for (auto& answer : answers) answer = lines.readStored();
-        lines.skipLine();
         // filler only ever lengthens a stored line, so a shorter one cannot hold the input
         const bool matches = storedKey.size() >= input.size() &&
                              std::string_view(plain, decodeLineInto(storedKey, plain)) == input.view();
@@ -30,7 +27,11 @@ std::vector<StandardRecord> findStandardRecords(const ShortStr& input) {
             StandardRecord& r = found.emplace_back();
             r.record = record;
             r.keyLine = line;
-            for (std::size_t i = 0; i < AnswersPerRecord; ++i) r.answers[i] = decodeLine(answers[i]);
+            for (std::size_t i = 0; i < AnswersPerRecord; ++i) r.answers[i] = decodeLine(lines.readStored());
+            lines.skipLine();
+        } else {
+            // the answers and the separator of a record that does not answer are only counted off
+            lines.skipLines(AnswersPerRecord + 1);
         }
         line = static_cast<std::uint16_t>(line + AnswersPerRecord + 2);
     }
