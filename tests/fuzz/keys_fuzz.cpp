@@ -16,16 +16,13 @@
 #include "platform/cp895.h"
 #include "platform/posix/terminal_keys.h"
 
+#include "fuzz_support.h"
+
 namespace {
 
 using namespace brondel;
 
-// Every check names what it holds for, so the message alone finds it.
-void expect(bool condition, const char* what) {
-    if (condition) return;
-    std::fprintf(stderr, "%s: broken: %s\n", __FILE__, what);
-    std::abort();
-}
+using fuzz::expect;
 
 // The bytes as DOS hands them to a program: an extended key as 0, then its scan code.
 std::vector<std::uint8_t> dosBytes(const std::vector<DosKey>& keys) {

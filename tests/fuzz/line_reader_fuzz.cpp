@@ -15,16 +15,13 @@
 
 #include "engine/response_file.h"
 
+#include "fuzz_support.h"
+
 namespace {
 
 using namespace brondel;
 
-// Every check names what it holds for, so the message alone finds it.
-void expect(bool condition, const char* what) {
-    if (condition) return;
-    std::fprintf(stderr, "%s: broken: %s\n", __FILE__, what);
-    std::abort();
-}
+using fuzz::expect;
 
 constexpr char CR = '\r';
 constexpr char LF = '\n';

@@ -19,33 +19,14 @@
 #include "platform/files.h"
 #include "visit/conversation.h"
 
+#include "fuzz_support.h"
+
 namespace {
 
 using namespace brondel;
 
-// Every check names what it holds for, so the message alone finds it.
-void expect(bool condition, const char* what) {
-    if (condition) return;
-    std::fprintf(stderr, "%s: broken: %s\n", __FILE__, what);
-    std::abort();
-}
+using fuzz::expect;
 
-// A program directory of this run's own, removed at the end of the run.
-struct ProgramFolder {
-    std::filesystem::path path;
-    ProgramFolder() {
-        std::random_device seed;
-        const std::filesystem::path base = std::filesystem::temp_directory_path();
-        do path = base / ("recognizer-" + std::to_string(seed()));
-        while (!std::filesystem::create_directory(path));
-        std::filesystem::create_directory(path / "zasoba");
-        programDir = path.string() + "/";
-    }
-    ~ProgramFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-};
 
 std::string scrambled(std::string_view plain) {
     std::string stored;
@@ -120,7 +101,7 @@ void checkAgreement(const ShortStr& input) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const ProgramFolder folder;
+    static const fuzz::ProgramFolder folder("recognizer", {"zasoba"});
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const std::size_t split = bytes.find('\0');
     const std::string_view dictionary = bytes.substr(0, split);

@@ -19,34 +19,14 @@
 #include "platform/files.h"
 #include "settings/settings.h"
 
+#include "fuzz_support.h"
+
 namespace {
 
 using namespace brondel;
 
-// Every check names what it holds for, so the message alone finds it.
-void expect(bool condition, const char* what) {
-    if (condition) return;
-    std::fprintf(stderr, "%s: broken: %s\n", __FILE__, what);
-    std::abort();
-}
+using fuzz::expect;
 
-// A program directory of this run's own, removed at the end of the run.
-struct ProgramFolder {
-    std::filesystem::path path;
-    ProgramFolder() {
-        std::random_device seed;
-        const std::filesystem::path base = std::filesystem::temp_directory_path();
-        do path = base / ("settings-" + std::to_string(seed()));
-        while (!std::filesystem::create_directory(path));
-        std::filesystem::create_directory(path / "plugins");
-        std::filesystem::create_directory(path / "keybs");
-        programDir = path.string() + "/";
-    }
-    ~ProgramFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-};
 
 void writeFile(const std::filesystem::path& file, std::string_view bytes) {
     std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -129,7 +109,7 @@ void checkLayout(const std::filesystem::path& dir, std::uint8_t value, std::stri
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const ProgramFolder folder;
+    static const fuzz::ProgramFolder folder("settings", {"plugins", "keybs"});
     if (size == 0) return 0;
     const std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
     checkRecords(folder.path, rest);
