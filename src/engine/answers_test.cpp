@@ -14,19 +14,16 @@
 #include "platform/exit.h"
 #include "settings/settings.h"
 #include "support/headless_test.h"
+#include "support/scrambled.h"
 
 namespace brondel {
 namespace {
 
-std::string scramble(std::string_view plain) {
-    std::string out;
-    for (const char c : plain) out += static_cast<char>(static_cast<std::uint8_t>(c) + ScrambleOffset);
-    return out;
-}
+using test::scrambled;
 
 std::string pdr(const std::vector<std::string>& lines) {
     std::string out;
-    for (const std::string& l : lines) out += scramble(l) + "\r\n";
+    for (const std::string& l : lines) out += scrambled(l) + "\r\n";
     return out;
 }
 

@@ -11,15 +11,12 @@
 #include "engine/response_file.h"
 #include "platform/exit.h"
 #include "support/headless_test.h"
+#include "support/scrambled.h"
 
 namespace brondel {
 namespace {
 
-std::string scramble(std::string_view plain) {
-    std::string out;
-    for (const char c : plain) out += static_cast<char>(static_cast<std::uint8_t>(c) + ScrambleOffset);
-    return out;
-}
+using test::scrambled;
 
 class RecognizerTest : public test::HeadlessTest {
 protected:
@@ -27,7 +24,7 @@ protected:
 
     void dictionary(const std::vector<std::string>& lines) {
         std::string bytes;
-        for (const std::string& l : lines) bytes += scramble(l) + "\r\n";
+        for (const std::string& l : lines) bytes += scrambled(l) + "\r\n";
         writeFile(DictionaryFile, bytes);
     }
 };
@@ -119,8 +116,8 @@ TEST_F(RecognizerTest, AnEmptyInputMatchesOnlyAnEntryWithAnEmptyWord) {
 
 TEST_F(RecognizerTest, TheDictionaryIsReadWithTheResponseFileRules) {
     // CR alone, filler inside the word, and a line behind a byte 26 that is never read
-    writeFile(DictionaryFile, scramble("auto|M") + "\r" + "\xF3" + scramble("ko") + "\xF9" +
-                                  scramble("st|K") + "\r\n" + "\x1A" + scramble("strom|D") + "\r\n");
+    writeFile(DictionaryFile, scrambled("auto|M") + "\r" + "\xF3" + scrambled("ko") + "\xF9" +
+                                  scrambled("st|K") + "\r\n" + "\x1A" + scrambled("strom|D") + "\r\n");
     EXPECT_EQ(findKeyword("kostiach"), 2);
     EXPECT_EQ(findKeyword("auta"), 1);
     EXPECT_EQ(findKeyword("strom"), 0);
@@ -291,7 +288,7 @@ void collect(const ShortStr& text) { spoken.push_back(text.str()); }
 TEST_F(RecognizerTest, RecognizingAnswersTheMatchedEntryOrSaysNothing) {
     dictionary({"auto|M", "kost|K"});
     for (const char* name : {"zasoba/slova001.pdr", "zasoba/slova002.pdr", "zasoba/slova003.pdr"})
-        writeFile(name, scramble("O aute?") + "\r\n" + scramble("Kosti!") + "\r\n");
+        writeFile(name, scrambled("O aute?") + "\r\n" + scrambled("Kosti!") + "\r\n");
     spoken.clear();
     screenState.echo = collect;
     EXPECT_TRUE(recognizeKeyword("bolia ma kosti"));

@@ -13,20 +13,17 @@
 #include "platform/files.h"
 #include "settings/settings.h"
 #include "support/headless_test.h"
+#include "support/scrambled.h"
 
 namespace brondel {
 namespace {
 
-std::string scramble(std::string_view plain) {
-    std::string out;
-    for (const char c : plain) out += static_cast<char>(static_cast<std::uint8_t>(c) + ScrambleOffset);
-    return out;
-}
+using test::scrambled;
 
 // A response file of the given plain lines, each ended with CR LF.
 std::string pdr(std::initializer_list<std::string_view> lines) {
     std::string out;
-    for (const std::string_view l : lines) out += scramble(l) + "\r\n";
+    for (const std::string_view l : lines) out += scrambled(l) + "\r\n";
     return out;
 }
 
@@ -162,10 +159,10 @@ TEST(LineReader, SkipsLinesAsReadingThemWould) {
 
 TEST(DecodeLine, UnscramblesAndDropsFillerAnywhere) {
     const std::string plain = test::cp("Dobrý deň, Ľudo!");
-    EXPECT_EQ(decodeLine(scramble(plain)), plain);
+    EXPECT_EQ(decodeLine(scrambled(plain)), plain);
 
     const std::string filler = "\xF0\xFF\xF7";
-    std::string stored = filler + scramble("ab") + filler + scramble("c") + filler;
+    std::string stored = filler + scrambled("ab") + filler + scrambled("c") + filler;
     EXPECT_EQ(decodeLine(stored), "abc");
     EXPECT_EQ(decodeLine(filler + filler), "");
     // bytes below the offset wrap around
@@ -173,7 +170,7 @@ TEST(DecodeLine, UnscramblesAndDropsFillerAnywhere) {
 }
 
 TEST(DecodeLine, CreditsKeepTheThresholdByteItself) {
-    const std::string stored = scramble("a") + "\xF0" + "\xF1" + scramble("b");
+    const std::string stored = scrambled("a") + "\xF0" + "\xF1" + scrambled("b");
     EXPECT_EQ(decodeLine(stored), "ab");
     const char kept = static_cast<char>(static_cast<std::uint8_t>(FillerThreshold - ScrambleOffset));
     EXPECT_EQ(decodeCreditsLine(stored), std::string("a") + kept + "b");
@@ -182,7 +179,7 @@ TEST(DecodeLine, CreditsKeepTheThresholdByteItself) {
 class ResponseFileTest : public test::HeadlessTest {};
 
 TEST_F(ResponseFileTest, CountsAndPicksLinesOfAFile) {
-    writeFile("zasoba/x.pdr", pdr({"one", "", "three"}) + scramble("four"));
+    writeFile("zasoba/x.pdr", pdr({"one", "", "three"}) + scrambled("four"));
     EXPECT_EQ(countLines("zasoba/x.pdr"), 4);
     EXPECT_EQ(lineAt("zasoba/x.pdr", 1), "one");
     EXPECT_EQ(lineAt("zasoba/x.pdr", 2), "");

@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "settings/settings.h"
 #include "support/headless_test.h"
+#include "support/scrambled.h"
 #include "visit/transcript.h"
 
 namespace brondel {
@@ -17,11 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string stored(std::string_view plain) {
-    std::string s;
-    for (char c : plain) s += static_cast<char>(static_cast<std::uint8_t>(c) + ScrambleOffset);
-    return s;
-}
+using test::scrambled;
 
 constexpr const char* BadStart = "Chyba pri spustani pluginu! (pozri INFO\\BRONDEL.TXT)";
 constexpr const char* NoMemory = "Preboha, co je toto za srotovsky kompjuter! Malo RAMky!";
@@ -34,8 +31,8 @@ protected:
         settings.extraPauses = 0;
         setSayColour(settings.dufoColour);
         clearScreen();
-        writeFile("zasoba/continue.pdr", stored("Tak, a kde sme to prestali?") + "\r\n");
-        writeFile("zasoba/pontinue.pdr", stored("Kde som to PRESTAL?") + "\r\n");
+        writeFile("zasoba/continue.pdr", scrambled("Tak, a kde sme to prestali?") + "\r\n");
+        writeFile("zasoba/pontinue.pdr", scrambled("Kde som to PRESTAL?") + "\r\n");
         // a line of the conversation before the plugin, on the bottom row
         setCursor(0, 24);
         say("Zahrajme sa.");

@@ -10,15 +10,12 @@
 #include "platform/files.h"
 #include "settings/settings.h"
 #include "support/headless_test.h"
+#include "support/scrambled.h"
 
 namespace brondel {
 namespace {
 
-std::string stored(std::string_view plain) {
-    std::string s;
-    for (char c : plain) s += static_cast<char>(static_cast<std::uint8_t>(c) + ScrambleOffset);
-    return s;
-}
+using test::scrambled;
 
 std::string bytesOf(std::initializer_list<int> values) {
     std::string s;
@@ -35,7 +32,7 @@ protected:
     }
     void puzzles(std::initializer_list<std::string_view> lines) {
         std::string bytes;
-        for (auto l : lines) bytes += stored(l) + "\r\n";
+        for (auto l : lines) bytes += scrambled(l) + "\r\n";
         writeFile(PuzzleFileName, bytes);
     }
     // Runs the program with the test's folder as its parameter, until it ends or the keys run out.

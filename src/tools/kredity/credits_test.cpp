@@ -8,20 +8,16 @@
 #include "engine/response_file.h"
 #include "platform/files.h"
 #include "support/headless_test.h"
+#include "support/scrambled.h"
 
 namespace brondel {
 namespace {
 
-// A plain line as the credits file stores it.
-std::string stored(std::string_view plain) {
-    std::string s;
-    for (char c : plain) s += static_cast<char>(static_cast<std::uint8_t>(c) + ScrambleOffset);
-    return s;
-}
+using test::scrambled;
 
 std::string creditsFile(const std::vector<std::string>& plainLines) {
     std::string bytes;
-    for (const auto& l : plainLines) bytes += stored(l) + "\r\n";
+    for (const auto& l : plainLines) bytes += scrambled(l) + "\r\n";
     return bytes;
 }
 
@@ -79,7 +75,7 @@ TEST_F(CreditsTest, EveryLineIsFollowedByThePause) {
 }
 
 TEST_F(CreditsTest, LinesScrollUpFromColumnOneOfTheBottomRowInTheirMarkersColour) {
-    writeCredits(creditsFile({"$Dufo", "xnapisal", "$", ""}) + stored("-koniec"));
+    writeCredits(creditsFile({"$Dufo", "xnapisal", "$", ""}) + scrambled("-koniec"));
     m.typeKey(13);
     show();
     // each line stands on row 24 from column 1 and moves up a row with every later line
@@ -100,7 +96,7 @@ TEST_F(CreditsTest, LinesScrollUpFromColumnOneOfTheBottomRowInTheirMarkersColour
 }
 
 TEST_F(CreditsTest, TheLastLineWithoutALineEndCounts) {
-    writeCredits(creditsFile({"xprvy"}) + stored("$posledny"));
+    writeCredits(creditsFile({"xprvy"}) + scrambled("$posledny"));
     m.typeKey(13);
     show();
     EXPECT_EQ(m.rowText(22), " prvy");
@@ -132,7 +128,7 @@ TEST_F(CreditsTest, AStoredLineIsCutAt255BytesAndTheRestSkipped) {
 }
 
 TEST_F(CreditsTest, OnlyStoredBytesAboveTheThresholdAreFiller) {
-    std::string line = stored("xab");
+    std::string line = scrambled("xab");
     line.insert(2, 1, static_cast<char>(FillerThreshold));      // kept: decodes like any other byte
     line.insert(1, 1, static_cast<char>(FillerThreshold + 1));  // dropped
     writeCredits(line + "\r\n");

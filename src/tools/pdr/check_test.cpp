@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/response_file.h"
+#include "support/scrambled.h"
 #include "tools/pdr/data_set_fixture.h"
 
 namespace brondel::pdr {
@@ -39,11 +40,7 @@ void dictionary(test::DataSetTest& t, const char* third) {
     t.writeText("zasoba/slovicka.pdr", std::string("pes|CH\nmama|Z\n") + third + "\n");
 }
 
-std::string scrambled(std::string_view plain) {
-    std::string s;
-    for (char c : plain) s += static_cast<char>(static_cast<std::uint8_t>(c) + ScrambleOffset);
-    return s;
-}
+using brondel::test::scrambled;
 
 class CheckFinds : public Check, public ::testing::WithParamInterface<Fault> {};
 
