@@ -1,5 +1,7 @@
 #include "console/screen.h"
 
+#include <cstring>
+
 #include "console/random.h"
 #include "platform/machine.h"
 #include "settings/settings.h"
@@ -12,9 +14,24 @@ Video& video() { return machine().video(); }
 
 std::uint8_t attrOf(std::uint8_t text) { return makeAttr(settings.backgroundColour, text); }
 
-ShortStr withLineEnd(const ShortStr& text) { return text + "\r\n"; }
+// A text with its line end. Appended to a ShortStr, a CR LF would be cut from a text of 254 or 255
+// characters, and the line would never end: the next prompt on the screen, and the next line of the
+// log and the printer, would run into it.
+class WithLineEnd {
+public:
+    explicit WithLineEnd(const ShortStr& text) : size_(text.size() + 2) {
+        std::memcpy(bytes_.data(), text.view().data(), text.size());
+        bytes_[text.size()] = '\r';
+        bytes_[text.size() + 1] = '\n';
+    }
+    std::string_view view() const { return {bytes_.data(), size_}; }
 
-void echo(const ShortStr& line) {
+private:
+    std::array<char, ShortStr::Capacity + 2> bytes_;
+    std::size_t size_;
+};
+
+void echo(std::string_view line) {
     if (screenState.echo != nullptr) screenState.echo(line);
 }
 
@@ -60,7 +77,8 @@ void lineEnd(std::uint8_t scrollAttr) {
 }
 
 void say(const ShortStr& text) {
-    const ShortStr line = withLineEnd(text);
+    const WithLineEnd ended(text);
+    const std::string_view line = ended.view();
     echo(line);
     const std::uint8_t textAttr = attrOf(screenState.sayColour);
     const std::uint8_t scrollAttr = attrOf(settings.patientColour);
@@ -76,7 +94,8 @@ void say(const ShortStr& text) {
 }
 
 void writeMarkedLine(const ShortStr& text) {
-    const ShortStr line = withLineEnd(text);
+    const WithLineEnd ended(text);
+    const std::string_view line = ended.view();
     echo(line);
     bool highlight = false;
     for (std::size_t i = 0; i < line.size(); ++i) {
@@ -94,7 +113,8 @@ void writeMarkedLine(const ShortStr& text) {
 }
 
 void drawLine(const ShortStr& text, std::uint8_t attr, std::uint8_t scrollAttr) {
-    const ShortStr line = withLineEnd(text);
+    const WithLineEnd ended(text);
+    const std::string_view line = ended.view();
     for (std::size_t i = 0; i < line.size(); ++i) {
         const char c = line[i];
         if (c == '\r') {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "console/short_str.h"
 #include "platform/video.h"
@@ -12,8 +13,9 @@
 namespace brondel {
 
 // The transcript echo: every text that `say` and `writeMarkedLine` draw is handed over first,
-// CR LF included. The conversation program sets it; the other programs leave it empty.
-using EchoHook = void (*)(const ShortStr& text);
+// CR LF included (so a line of 255 characters comes with 257 bytes). The conversation program sets
+// it; the other programs leave it empty.
+using EchoHook = void (*)(std::string_view line);
 
 struct ScreenState {
     std::uint8_t sayColour = 0;
@@ -23,6 +25,9 @@ struct ScreenState {
 
 inline ScreenState screenState;
 
+// The CR LF that `say`, `writeMarkedLine` and `drawLine` append comes on top of the text's 255
+// characters at most, never in place of its last ones: every line ends, whatever its length, on the
+// screen as in the transcript.
 void say(const ShortStr& text);
 void writeMarkedLine(const ShortStr& text);
 void setSayColour(std::uint8_t colour);

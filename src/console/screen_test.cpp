@@ -12,7 +12,7 @@ namespace brondel {
 namespace {
 
 std::vector<std::string> echoed;
-void recordEcho(const ShortStr& line) { echoed.push_back(line.str()); }
+void recordEcho(std::string_view line) { echoed.emplace_back(line); }
 
 class ScreenTest : public test::HeadlessTest {
 protected:
@@ -82,15 +82,30 @@ TEST_F(ScreenTest, TheBottomRightCellScrollsFirst) {
     EXPECT_EQ(m.at(2, 23).attr, userAttr());
 }
 
-TEST_F(ScreenTest, LongTextsLoseTheirLineEnd) {
-    setCursor(0, 5);
-    say(std::string(254, 'y'));
-    EXPECT_EQ(echoed.at(0), std::string(254, 'y') + "\r");
-    say(std::string(255, 'z'));
-    EXPECT_EQ(echoed.at(1), std::string(255, 'z'));
-    // nothing ended the 255-character line: the next output continues right behind it
-    const int column = cursorColumn();
-    EXPECT_EQ(column, 255 % 80);
+TEST_F(ScreenTest, LongTextsStillEndTheirLine) {
+    // the CR LF comes on top of the text, which is shown whole; the next line starts a row of its own
+    struct Writer {
+        const char* name;
+        void (*write)(const ShortStr&);
+        bool echoes;
+    };
+    const Writer writers[] = {{"say", say, true},
+                              {"writeMarkedLine", writeMarkedLine, true},
+                              {"drawLine", [](const ShortStr& t) { drawLine(t, 0x07, 0x07); }, false}};
+    for (const Writer& w : writers) {
+        for (std::size_t length : {253u, 254u, 255u}) {
+            echoed.clear();
+            clearScreen();
+            setCursor(0, 5);
+            const std::string text(length, 'y');
+            w.write(text);
+            const auto echo = w.echoes ? std::vector<std::string>{text + "\r\n"} : std::vector<std::string>{};
+            EXPECT_EQ(echoed, echo) << w.name << " " << length;
+            EXPECT_EQ(m.rowText(5) + m.rowText(6) + m.rowText(7) + m.rowText(8), text) << w.name << " " << length;
+            EXPECT_EQ(cursorColumn(), 0) << w.name << " " << length;
+            EXPECT_EQ(cursorRow(), 9) << w.name << " " << length;
+        }
+    }
 }
 
 TEST_F(ScreenTest, TypingRhythmWithoutExtraPauses) {

@@ -32,8 +32,8 @@ std::vector<std::string> spoken;
 std::vector<std::string> plugins;
 int misses = 0;
 
-void collectSpoken(const ShortStr& text) {
-    std::string s = text.str();
+void collectSpoken(std::string_view text) {
+    std::string s(text);
     if (s.size() >= 2 && s.ends_with("\r\n")) s.resize(s.size() - 2);
     spoken.push_back(s);
 }

@@ -283,7 +283,7 @@ TEST_F(RecognizerTest, AMissingDictionaryStopsWithRuntimeError2) {
 
 // what recognizeKeyword says goes through say; the transcript echo collects it
 std::vector<std::string> spoken;
-void collect(const ShortStr& text) { spoken.push_back(text.str()); }
+void collect(std::string_view text) { spoken.emplace_back(text); }
 
 TEST_F(RecognizerTest, RecognizingAnswersTheMatchedEntryOrSaysNothing) {
     dictionary({"auto|M", "kost|K"});

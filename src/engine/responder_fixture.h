@@ -56,7 +56,7 @@ protected:
     }
 
 private:
-    static void collect(const ShortStr& text) { said().push_back(text.str()); }
+    static void collect(std::string_view text) { said().emplace_back(text); }
 };
 
 // A said line as the transcript receives it.

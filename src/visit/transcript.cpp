@@ -60,7 +60,7 @@ void printLine(std::string_view text) {
     writePrinter(text);
 }
 
-void echoLine(const ShortStr& text) {
+void echoLine(std::string_view text) {
     printLine(text);
     writeLog(text);
 }

@@ -52,7 +52,7 @@ bool probePrinter(std::string_view text);
 // otherwise. No line end is added.
 void printLine(std::string_view text);
 // A line said on the screen (it already ends in CR LF): to the printer and to the log.
-void echoLine(const ShortStr& text);
+void echoLine(std::string_view text);
 // A line the user typed, marked as the patient's in normal mode.
 void recordUserLine(const ShortStr& raw);
 // A line of the log alone (CR LF added), when logging is on.

@@ -1,5 +1,6 @@
 #include "visit/transcript.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -77,6 +78,36 @@ TEST_F(TranscriptTest, ALineWithItsOwnLineEndLeavesAnEmptyLineInTheTranscriptsOn
     EXPECT_EQ(m.printed, " \bIgen.\r\n\r\n \bNem.\r\n");
     EXPECT_EQ(m.rowText(22), "Igen.");
     EXPECT_EQ(m.rowText(23), "Nem.");
+}
+
+TEST_F(TranscriptTest, LongSaidLinesEndTheirLineInBothTranscripts) {
+    // the frames of an event and of the diagnosis bring a long line to 255 characters
+    const std::string answer(253, 'e');
+    writePdr("zasoba/dianie.pdr", {answer});
+    writePdr("zasoba/diagnoza.pdr", {answer});
+    m.printerPresent = true;
+    transcriptState.printingOn = true;
+    startLog();
+    const std::size_t header = log().size();
+    m.video().setCursor(0, 24);
+    sayEvent();
+    sayDiagnosis();
+    say(std::string(254, 's'));
+    recordUserLine(ShortStr("dalej"));
+    const std::string event = ("< " + answer).substr(0, 255);
+    const std::string diagnosis = ("Diagnoza - " + answer).substr(0, 255);
+    const std::string said = std::string(254, 's');
+    EXPECT_EQ(log().substr(header), event + "\r\n" + diagnosis + "\r\n" + said + "\r\n> dalej\r\n");
+    EXPECT_EQ(m.printed, " \b" + event + "\r\n \b" + diagnosis + "\r\n \b" + said +
+                             "\r\n \b> \x1B" "4dalej\r\n\x1B@");
+    // on the screen the whole text, and the cursor at the start of an empty bottom row for the next
+    std::string screen;
+    for (int row = 0; row < Video::Rows; ++row) screen += m.rowText(row);
+    EXPECT_EQ(std::count(screen.begin(), screen.end(), 's'), 254);
+    EXPECT_EQ(m.rowText(23).back(), 's');
+    EXPECT_EQ(m.rowText(24), "");
+    EXPECT_EQ(cursorColumn(), 0);
+    EXPECT_EQ(cursorRow(), 24);
 }
 
 TEST_F(TranscriptTest, PrinterThatDoesNotAnswerTheProbeLosesTheLineSilently) {

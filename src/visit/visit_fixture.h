@@ -92,8 +92,8 @@ protected:
     }
 
 private:
-    static void collectAndEcho(const ShortStr& text) {
-        said().push_back(text.str());
+    static void collectAndEcho(std::string_view text) {
+        said().emplace_back(text);
         echoLine(text);
     }
 };

@@ -27,6 +27,18 @@ def test_refusal_without_launch_tokens():
         s.assert_terminal_restored()
 
 
+def test_refusal_in_a_window_of_any_size():
+    # 80 x 24 is the first size of many terminals; the refusal is plain output and ends at once
+    for rows, columns in ((24, 80), (25, 79), (12, 40)):
+        with Session("brondel", rows=rows, columns=columns) as s:
+            code = s.wait_exit()
+            where = "%d x %d" % (columns, rows)
+            check(code == 0, "%s: exit code %r" % (where, code))
+            check(s.find("Run BRONDEL.BAT, please.") is not None, "%s: the refusal shown:\n%s" % (where, s.dump()))
+            check(b"prilis male" not in s.output, "%s: no notice that the window is too small" % where)
+            s.assert_terminal_restored()
+
+
 def test_refusal_to_a_file_leaves_the_terminal_alone():
     with Session("/bin/sh", args=["-c", "./brondel > refusal.txt"]) as s:
         check(s.wait_exit() == 0, "exit code %r" % s.exit_code)
@@ -98,6 +110,7 @@ def test_runtime_error_without_settings():
 if __name__ == "__main__":
     run_tests([
         test_refusal_without_launch_tokens,
+        test_refusal_in_a_window_of_any_size,
         test_refusal_to_a_file_leaves_the_terminal_alone,
         test_line_editor_colours_help_and_exit,
         test_ctrl_c_ends_with_255_and_restores_the_terminal,

@@ -151,8 +151,7 @@ def program_text(s):
 
 
 def wait_prompt(s, timeout=30):
-    """The line editor waits behind "> " at the end of the bottom row (after an answer of 255
-    characters the prompt follows the answer on its row)."""
+    """The line editor waits behind "> " at the end of the bottom row."""
     s.wait_for(lambda t: t.row(BOTTOM).endswith("> " + CARET), timeout=timeout)
 
 
@@ -552,7 +551,8 @@ CASES = [
          visit("qqqq", expect=["tomu " + P.shown_as(0) * 2 + " nerozumiem"]),
          files=dontknow(P.file(P.line("tomu ") + b"\0\0" + P.line(" nerozumiem")))),
     Case("dont-know file of one 64 KiB line",
-         visit("qqqq", after=lambda s: check(count_on_screen(s, "x") == 255, "255 characters said:\n" + s.dump())),
+         visit("qqqq", after=lambda s: check(count_on_screen(s, "x") == 255 and s.row(BOTTOM) == "> " + CARET,
+                                             "255 characters said, the prompt on a row of its own:\n" + s.dump())),
          files=dontknow(P.file(long_line("x")))),
     Case("dont-know file of filler bytes only",
          visit("qqqq", after=lambda s: check(s.row(BOTTOM - 1) == "", "an empty answer:\n" + s.dump())),

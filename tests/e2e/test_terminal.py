@@ -29,6 +29,34 @@ def test_small_window_shows_a_message_until_resized():
         s.assert_terminal_restored()
 
 
+def test_keys_typed_while_the_window_is_too_small_are_dropped():
+    with Session("BRONDEL.BAT", faketime=FRIDAY) as s:
+        s.wait_for_prompt()
+        s.type("ahoj")
+        s.wait_for("> ahoj\u2190", row=ROWS - 1)
+        s.settle(0.3)
+        seen = s.rows_text()
+        s.resize(ROWS - 1, 80)
+        s.wait_for("Teraz ma 80 x 24.")
+        # a whole visit's worth of keys: a line, the empty line that ends the visit, the last key
+        s.type(" a dost\r\r\rx")
+        s.key("f1")
+        s.key("esc")
+        s.settle(1.0)
+        s.resize(ROWS, 80)
+        s.wait_for_prompt()
+        s.settle(0.3)
+        check(s.rows_text() == seen, "the screen as it was:\n" + s.dump())
+        # the visit goes on from there
+        s.type(" dufo")
+        s.wait_for("> ahoj dufo\u2190", row=ROWS - 1)
+        s.resize(ROWS - 1, 80)
+        s.wait_for("Teraz ma 80 x 24.")
+        s.key("ctrl-c")
+        check(s.wait_exit() == 255, "Ctrl-C while the notice stands: exit code %r" % s.exit_code)
+        s.assert_terminal_restored()
+
+
 def test_keys_as_the_terminal_sends_them():
     with Session("BRONDEL.BAT", faketime=FRIDAY) as s:
         s.wait_for_prompt()
@@ -100,6 +128,7 @@ def test_crash_restores_the_terminal_and_still_dies_of_the_signal():
 if __name__ == "__main__":
     run_tests([
         test_small_window_shows_a_message_until_resized,
+        test_keys_typed_while_the_window_is_too_small_are_dropped,
         test_keys_as_the_terminal_sends_them,
         test_last_screen_stays_in_the_shell,
         test_sigterm_ends_at_the_next_key_read_with_the_terminal_restored,

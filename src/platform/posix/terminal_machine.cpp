@@ -116,13 +116,19 @@ struct TerminalMachine::Impl {
         exitProgram(128 + SIGHUP);
     }
 
-    // Waits for the terminal's next key; a lone ESC is decided after a short quiet.
-    void waitForKeys() {
+    // Waits for the terminal's next key; a lone ESC is decided after a short quiet. While the window is
+    // too small the notice stands instead of the screen, and nothing may be typed into what cannot be
+    // seen: keys are read and dropped, all but Ctrl-C at a DOS read, which still ends the program.
+    void waitForKeys(bool dos) {
         std::vector<DosKey> decoded;
-        while (keys.empty()) {
+        while (true) {
             endIfSignalled();
             present();
             if (!ensureScreen()) exitProgram(0);  // no keyboard at all: the input has ended
+            if (screen.tooSmall())
+                dropKeys(dos);
+            else if (!keys.empty())
+                return;
             pollfd fds[2] = {{tty, POLLIN, 0}, {terminal_signals::wakeFd(), POLLIN, 0}};
             const int ready = ::poll(fds, fds[1].fd >= 0 ? 2 : 1, decoder.pending() ? EscapeDelayMs : -1);
             if (ready < 0) {
@@ -148,13 +154,19 @@ struct TerminalMachine::Impl {
         }
     }
 
+    void dropKeys(bool dos) {
+        for (const DosKey& key : keys)
+            if (dos && !key.extended && key.code == 3) exitProgram(255);
+        keys.clear();
+    }
+
     std::uint8_t readByte(bool dos) {
         if (scanCodeDue) {
             const std::uint8_t code = *scanCodeDue;
             scanCodeDue.reset();
             return code;
         }
-        waitForKeys();
+        waitForKeys(dos);
         const DosKey key = keys.front();
         keys.pop_front();
         if (key.extended) {
@@ -214,6 +226,14 @@ void TerminalMachine::standardOutput(std::string_view text) {
     // A program that has not used the screen (ticho's one line) prints like any command line tool.
     if (!impl_->screen.started() && video().generation() == impl_->untouchedGeneration) {
         writeAll(1, cp895::toUtf8(text));
+        return;
+    }
+    // So does one whose screen the window cannot show yet: the refusal must be read in any window,
+    // not hidden behind the notice that asks for a bigger one. The text still goes into the video
+    // memory, for the screen a later key read would bring up once the window is big enough.
+    if (!impl_->screen.started() && TerminalScreen::windowTooSmall(1)) {
+        writeAll(1, cp895::toUtf8(text));
+        video().consoleWrite(text);
         return;
     }
     video().consoleWrite(text);

@@ -349,6 +349,12 @@ void TerminalScreen::drawTooSmall() {
     tooSmallShown_ = true;
 }
 
+bool TerminalScreen::windowTooSmall(int fd) {
+    winsize ws {};
+    if (::ioctl(fd, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return false;
+    return ws.ws_row < Video::Rows || ws.ws_col < Video::Columns;
+}
+
 void TerminalScreen::resize() {
     if (!started_) return;
     winsize ws {};

@@ -28,6 +28,8 @@ public:
     // type is unknown to terminfo; the terminal is then left as it was.
     bool start(int fd);
     bool started() const { return started_; }
+    // The window cannot hold the 80 x 25 screen: the notice stands instead of it.
+    bool tooSmall() const { return started_ && tooSmall_; }
 
     // Brings the terminal up to date with the video memory.
     void draw(const Video& video);
@@ -48,6 +50,10 @@ public:
         bool reverse = false;
         friend bool operator==(const Pen&, const Pen&) = default;
     };
+
+    // Whether the window of the terminal on `fd` is too small for the 80 x 25 screen (a window of
+    // unknown size is taken to hold it).
+    static bool windowTooSmall(int fd);
 
 private:
     struct Strings {
