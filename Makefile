@@ -1,29 +1,69 @@
 # make run: set up, build and start brondel in the program directory build/stage.
 # make test: set up, build and run every test.
+# make install [PREFIX=/usr/local] [DESTDIR=]: brondel, brondel-setup and brondel-kredity on the PATH.
+# make deb: the Debian package, build/brondel_VERSION_ARCH.deb.
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
+PREFIX ?= /usr/local
+# An up-to-date build says nothing: no "Built target" line for every target.
+QUIET_BUILD = -DCMAKE_TARGET_MESSAGES=OFF
+MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps configure build run test test-sanitize bench fuzz clean
+.PHONY: all deps configure build programs run install deb check-deb test test-sanitize bench fuzz clean
 
 all: build
 
 deps:
-	@sh scripts/install-deps.sh
+	@sh scripts/install-deps.sh test
 
 configure: deps
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -DBRONDEL_TESTS=ON $(QUIET_BUILD) $(CMAKE_FLAGS)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	$(BUILD)/stage/BRONDEL.BAT $(ROLE)
+# Only what the programs need: a first configuration leaves the test frameworks and the benchmarks
+# out (make test adds them later), and only the programs, their data and the commands are built.
+programs:
+	@sh scripts/install-deps.sh run
+	@test -f $(BUILD)/CMakeCache.txt || \
+	  cmake -S . -B $(BUILD) -DBRONDEL_TESTS=OFF -DBRONDEL_BENCH=OFF $(QUIET_BUILD) $(CMAKE_FLAGS)
+	@cmake --build $(BUILD) --target programs -j $(JOBS)
+
+run: programs
+	@$(BUILD)/stage/BRONDEL.BAT $(ROLE)
+
+# The man pages name the folders of the prefix, so the build learns it first.
+install: programs
+	@cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) > /dev/null
+	@cmake --build $(BUILD) --target programs -j $(JOBS)
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
+
+# Built apart, as Debian builds: its hardening flags, no tests, the games layout under /usr.
+DEB_BUILD ?= build-deb
+DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags
+deb:
+	@sh scripts/install-deps.sh deb
+	cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr -DBRONDEL_GAMES_LAYOUT=ON \
+	  -DBRONDEL_TESTS=OFF -DBRONDEL_BENCH=OFF -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON $(QUIET_BUILD) \
+	  -DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) --get CXXFLAGS) $$($(DEB_FLAGS) --get CPPFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) --get LDFLAGS)" > /dev/null
+	cmake --build $(DEB_BUILD) --target programs -j $(JOBS)
+	cd $(DEB_BUILD) && cpack -G DEB > /dev/null
+	@mkdir -p $(BUILD) && rm -f $(BUILD)/brondel_*.deb && cp $(DEB_BUILD)/brondel_*.deb $(BUILD)/
+	@ls $(BUILD)/brondel_*.deb
+
+# The package's contents, its Depends, lintian, and a first start of what it installs (CI runs it).
+check-deb: deb
+	@sh scripts/install-deps.sh lint
+	sh packaging/check-deb.sh $(BUILD)/brondel_*.deb
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # Every benchmark with its figure against its budget.
+bench: CMAKE_FLAGS += -DBRONDEL_BENCH=ON
 bench: build
 	sh bench/run.sh $(BUILD)
 
@@ -57,4 +97,4 @@ fuzz: deps
 	done
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(DEB_BUILD)

@@ -1,8 +1,16 @@
 #!/bin/sh
-# Installs the Debian packages the build and the tests need, when any is missing.
+# Installs the Debian packages that are missing for what is asked: run (building the programs), test
+# (and every test), deb (building the Debian package), lint (and checking the package). Default: test.
 set -e
-packages="cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev
-python3 python3-pexpect python3-pyte libfaketime tmux"
+run="cmake g++ make pkg-config libncurses-dev"
+e2e="python3 python3-pexpect python3-pyte libfaketime"
+case "${1:-test}" in
+run) packages="$run" ;;
+test) packages="$run libgtest-dev libgmock-dev libbenchmark-dev $e2e tmux" ;;
+deb) packages="$run dpkg-dev file" ;;
+lint) packages="$run dpkg-dev file lintian man-db $e2e" ;;
+*) echo "usage: sh scripts/install-deps.sh [run|test|deb|lint]" >&2; exit 2 ;;
+esac
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

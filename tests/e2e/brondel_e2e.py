@@ -1,8 +1,9 @@
 """End-to-end harness: a program of the program directory in a real pseudo-terminal of 80 x 25.
 
-A Session copies the built program directory (BRONDEL_STAGE) into a fresh temporary folder, lets the
-test put files there, starts a program in a pty (TERM=xterm-256color) through a small shell that records
-`stty -g` of the pty before and after the program, and reads the screen through pyte: the text of a row,
+A Session copies the built program directory (BRONDEL_STAGE) into a fresh temporary folder (with
+stage=False it starts in an empty one, for an installed command), lets the test put files there, starts
+a program in a pty (TERM=xterm-256color) through a small shell that records `stty -g` of the pty before
+and after the program, and reads the screen through pyte: the text of a row,
 the PC colour of a cell, the cursor. Keys go in as bytes or by name.
 
     with Session("BRONDEL.BAT", files={"brondel.cfg": DEFAULT_SETTINGS}, faketime="2026-03-13 10:00:00") as s:
@@ -129,10 +130,15 @@ class Session:
     """One program run in a pseudo-terminal, in a fresh copy of the program directory."""
 
     def __init__(self, program="BRONDEL.BAT", args=(), files=None, remove=(), faketime=None, speed=10,
-                 rows=ROWS, columns=COLUMNS, env=None, defaults=True):
+                 rows=ROWS, columns=COLUMNS, env=None, defaults=True, stage=True):
         self.root = tempfile.mkdtemp(prefix="brondel-e2e-")
         self.dir = os.path.join(self.root, "program")
-        shutil.copytree(stage_dir(), self.dir, symlinks=True)
+        if not stage:
+            # an empty folder to start an installed command from
+            os.makedirs(self.dir)
+            defaults = False
+        else:
+            shutil.copytree(stage_dir(), self.dir, symlinks=True)
         if defaults:
             # the default settings whatever a user of the stage chose with setup, and no log or
             # printer file of earlier visits

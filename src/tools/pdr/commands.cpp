@@ -7,6 +7,7 @@
 #include <map>
 #include <string_view>
 
+#include "brondel_version.h"
 #include "platform/exit.h"
 #include "platform/files.h"
 #include "settings/settings.h"
@@ -174,6 +175,10 @@ int runPdr(const std::vector<std::string>& args, std::ostream& out, std::ostream
     const std::string& command = args[0];
     if (command == "--help" || command == "-h" || command == "help") {
         out << helpText();
+        return Ok;
+    }
+    if (command == "--version") {
+        out << "pdr " << BrondelVersion << "\n";
         return Ok;
     }
     if (command == "encode") return encodeCommand(parse(args, {}, {}), err);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <sstream>
 
 #include "tools/pdr/data_set_fixture.h"
@@ -128,6 +129,12 @@ TEST_F(Pdr, HelpNamesEveryCommandAndClass) {
          {"pdr encode", "pdr decode", "pdr keys", "pdr defaults", "pdr check", "pdr why", " PEKNY ",
           " SLOVESO1 ", " DL ", " DI ", " CH ", " Q ", "seven lines", "four lines", "clue:PHRASE", "\"$\""})
         EXPECT_NE(help.find(word), std::string::npos) << word;
+}
+
+TEST_F(Pdr, VersionIsOneLineOnStandardOutput) {
+    EXPECT_EQ(run({"--version"}), Ok);
+    EXPECT_TRUE(std::regex_match(out.str(), std::regex("pdr [0-9]+\\.[0-9]+(\\.[0-9]+)*\n"))) << out.str();
+    EXPECT_EQ(err.str(), "");
 }
 
 }  // namespace

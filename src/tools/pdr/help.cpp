@@ -73,6 +73,8 @@ COMMANDS
       --: what follows is a LINE, even when it begins with "-".
   pdr --help, pdr help
       This text.
+  pdr --version
+      The version of BRONDEL the tool belongs to.
 
   Exit codes: 0 all well (warnings may have been told), 1 problems found,
   2 a usage or I/O error.
