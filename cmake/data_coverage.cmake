@@ -16,3 +16,5 @@ endfunction()
 
 summary(normal patient_lines.txt)
 summary(patient doctor_lines.txt --patient)
+summary(normal coverage_normal.txt)
+summary(patient coverage_patient.txt --patient)
