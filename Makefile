@@ -4,12 +4,18 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test test-sanitize bench fuzz clean
+.PHONY: all deps clang configure build run test test-sanitize bench fuzz clean
 
 all: build
 
 deps:
 	@sh scripts/install-deps.sh
+
+# clang, for the fuzz targets and CI's clang build; installed when missing.
+clang:
+	@command -v clang++ >/dev/null 2>&1 || { \
+	  if [ "$$(id -u)" -eq 0 ]; then s=""; else s="sudo"; fi; \
+	  $$s apt-get update -qq && $$s apt-get install -y -qq clang libclang-rt-14-dev; }
 
 configure: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
@@ -40,10 +46,7 @@ test-sanitize: deps
 # finds lands in tests/fuzz/findings/ and belongs, once mended, in the target's corpus folder.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
-fuzz: deps
-	@command -v clang++ >/dev/null 2>&1 || { \
-	  if [ "$$(id -u)" -eq 0 ]; then s=""; else s="sudo"; fi; \
-	  $$s apt-get install -y -qq clang libclang-rt-14-dev; }
+fuzz: deps clang
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DBRONDEL_FUZZ=ON -DBRONDEL_TESTS=OFF -DBRONDEL_BENCH=OFF -DBRONDEL_WERROR=OFF \
 	  -DBRONDEL_CHECK_DATA=OFF -DBRONDEL_SANITIZE=address,undefined -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link
