@@ -10,12 +10,18 @@ PREFIX ?= /usr/local
 QUIET_BUILD = -DCMAKE_TARGET_MESSAGES=OFF
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps configure build programs run install deb check-deb test test-sanitize bench fuzz clean
+.PHONY: all deps clang configure build programs run install deb check-deb test test-sanitize bench fuzz clean
 
 all: build
 
 deps:
 	@sh scripts/install-deps.sh test
+
+# clang, for the fuzz targets and CI's clang build; installed when missing.
+clang:
+	@command -v clang++ >/dev/null 2>&1 || { \
+	  if [ "$$(id -u)" -eq 0 ]; then s=""; else s="sudo"; fi; \
+	  $$s apt-get update -qq && $$s apt-get install -y -qq clang libclang-rt-14-dev; }
 
 configure: deps
 	cmake -S . -B $(BUILD) -DBRONDEL_TESTS=ON $(QUIET_BUILD) $(CMAKE_FLAGS)
@@ -80,10 +86,7 @@ test-sanitize: deps
 # finds lands in tests/fuzz/findings/ and belongs, once mended, in the target's corpus folder.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
-fuzz: deps
-	@command -v clang++ >/dev/null 2>&1 || { \
-	  if [ "$$(id -u)" -eq 0 ]; then s=""; else s="sudo"; fi; \
-	  $$s apt-get install -y -qq clang libclang-rt-14-dev; }
+fuzz: deps clang
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DBRONDEL_FUZZ=ON -DBRONDEL_TESTS=OFF -DBRONDEL_BENCH=OFF -DBRONDEL_WERROR=OFF \
 	  -DBRONDEL_CHECK_DATA=OFF -DBRONDEL_SANITIZE=address,undefined -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link

@@ -84,7 +84,7 @@ std::string generatedDictionaryDir(int entries) {
             std::string word;
             const std::size_t length = 3 + pick(8);
             for (std::size_t i = 0; i < length; ++i) word += letters[pick(letters.size())];
-            if (pick(10) == 0) word += " " + word.substr(0, 1 + pick(word.size()));
+            if (pick(10) == 0) word += ' ' + word.substr(0, 1 + pick(word.size()));
             const std::size_t cls = pick(WordClassNames.size() + 1);
             const std::string line =
                 cls == WordClassNames.size() ? word : word + "|" + std::string(WordClassNames[cls]);

@@ -29,6 +29,9 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "engine/answers.h"
+#include "engine/normalize.h"
+#include "engine/numerals.h"
+#include "engine/phrase_book.h"
 #include "engine/recognizer.h"
 #include "engine/responders.h"
 #include "engine/response_file.h"
@@ -37,8 +40,9 @@
 #include "platform/headless/headless_machine.h"
 #include "settings/settings.h"
 #include "tools/pdr/encode.h"
-#include "visit/commands.h"
 #include "visit/conversation.h"
+#include "visit/dot_commands.h"
+#include "visit/repetition.h"
 #include "visit/transcript.h"
 
 namespace {
@@ -107,9 +111,7 @@ void takeTurn(const ShortStr& typed) {
     const ShortStr& raw = conversationState.rawInput;
     recordUserLine(raw);
     if (runDotCommand(raw) || checkRepetition()) return;
-    if (runPrintPhrase() || answerInJokeMode()) return;
-    if (answerStandard() || recognizeKeyword(currentInput) || answerNumeral()) return;
-    answerDontKnow();
+    answerTurn();
 }
 
 // Ten words of Slovak shape, most of them around stems that no dictionary holds: every word is cut by
@@ -151,7 +153,7 @@ std::string prepare(const std::function<std::string()>& dataSet, std::string_vie
         if (!fileExists(dataPath(DictionaryFile))) return "no data set in the program directory";
         return reachError(typed, reach);
     } catch (const RuntimeError& e) {
-        return "run-time error " + std::to_string(e.code) + ": " + e.fileName;
+        return "run-time error " + std::to_string(static_cast<int>(e.code)) + ": " + e.fileName;
     } catch (const std::exception& e) {
         return e.what();
     }
@@ -256,7 +258,10 @@ std::string generatedDir(int entries) {
         for (std::size_t n = 1; n < dictionary.size(); ++n) {
             std::string a;
             const std::size_t length = 20 + pick(50);
-            while (a.size() < length) a += (a.empty() ? "" : " ") + randomWord();
+            while (a.size() < length) {
+                if (!a.empty()) a += ' ';
+                a += randomWord();
+            }
             a[0] = static_cast<char>(a[0] - 'a' + 'A');
             answers.push_back(a + ".");
         }

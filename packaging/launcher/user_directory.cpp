@@ -46,7 +46,7 @@ std::string settingsBytesFor(const fs::path& dir, EntryKind kind) {
     }
     // the plugin's file mirrors the settings the user already has, as setup would write it
     std::string bytes;
-    if (readFilePrefix((dir / SettingsFileName).string(), Settings::Size, bytes) == 0 &&
+    if (readFilePrefix((dir / SettingsFileName).string(), Settings::Size, bytes) == DosError::None &&
         bytes.size() == Settings::Size)
         s = settingsFromBytes(bytes);
     const auto b = pluginSettingsBytes(pluginSettingsOf(s));

@@ -112,7 +112,7 @@ TEST_F(UserDirectory, WhatTheUserHasIsNeverWrittenOver) {
 
 TEST_F(UserDirectory, AHalfMadeDirectoryIsCompleted) {
     Settings mine = defaultSettings();
-    mine.role = 0;
+    mine.role = Role::PatientMode;
     mine.patientColour = 9;
     put("brondel.cfg", bytesOf(mine));
     EXPECT_EQ(prepare(), "");

@@ -7,6 +7,7 @@
 #include "console/screen.h"
 #include "platform/exit.h"
 #include "platform/files.h"
+#include "platform/keys.h"
 #include "platform/machine.h"
 #include "settings/settings.h"
 
@@ -31,17 +32,19 @@ void loadKeyLayout() {
     const std::string path = programDir + "keybs/" + keyLayoutFileName(settings.keyboardLayout);
     std::string bytes;
     // a value outside 1 to 6 leaves only the folder's name, which is no file
-    const int rc = keyLayoutFileName(settings.keyboardLayout).empty()
-                       ? static_cast<int>(FileNotFound)
-                       : readFilePrefix(path, keyboardState.layout.size(), bytes);
-    if (rc != 0) runtimeError(rc, path);
-    if (bytes.size() < keyboardState.layout.size()) runtimeError(DiskReadError, path);
+    const DosError rc = keyLayoutFileName(settings.keyboardLayout).empty()
+                            ? DosError::FileNotFound
+                            : readFilePrefix(path, keyboardState.layout.size(), bytes);
+    if (rc != DosError::None) runtimeError(rc, path);
+    if (bytes.size() < keyboardState.layout.size()) runtimeError(DosError::DiskReadError, path);
     for (std::size_t i = 0; i < keyboardState.layout.size(); ++i)
         keyboardState.layout[i] = static_cast<std::uint8_t>(bytes[i]);
 }
 
+bool neverTranslated(std::uint8_t code) { return code <= 19 || code == key::Escape || code == ' '; }
+
 std::uint8_t translateKey(std::uint8_t code, const KeyLayout& layout) {
-    if (code <= 19 || code == 27 || code == 32) return code;
+    if (neverTranslated(code)) return code;
     std::uint8_t result = code;
     for (std::size_t k = 0; k < layout.size(); k += 2)
         if (layout[k] == code) result = layout[k + 1];
@@ -63,29 +66,30 @@ void readLine() {
     std::size_t p = 1;
     const int c0 = cursorColumn();
     const int r0 = cursorRow();
-    std::uint8_t key = 0;
+    std::uint8_t code = 0;
     do {
         setCursor(c0, r0);
         consoleWrite((currentInput + Caret).view());
         hideCursor();
         const int n = 78 - c0 - static_cast<int>(currentInput.size());
         if (n > 0) consoleWrite(std::string(static_cast<std::size_t>(n), ' '));
-        key = readKey(true);
+        code = readKey(true);
         setCursor(c0 + static_cast<int>(p) - 1, cursorRow());
         showCursor();
-        if (key == 8 && p > 1) {
+        if (code == key::Backspace && p > 1) {
             currentInput.erase(p - 2);
             --p;
         }
-        if (key == 0) {
-            if (readKey(false) == 59) showHelp();
-            key = 254;
+        if (code == key::Extended) {
+            if (readKey(false) == scan::F1) showHelp();
+            code = key::EditorConsumed;
         }
-        if (key != 0 && key != 13 && key != 27 && key != 8 && key != 254 && p < MaxInputLength + 1) {
-            currentInput.insert(p - 1, static_cast<char>(key));
+        if (code != key::Extended && code != key::Enter && code != key::Escape && code != key::Backspace &&
+            code != key::EditorConsumed && p < MaxInputLength + 1) {
+            currentInput.insert(p - 1, static_cast<char>(code));
             ++p;
         }
-    } while (key != 13);
+    } while (code != key::Enter);
     consoleWrite(" \b \b");
     consoleWrite("\r\n");
 }
@@ -99,7 +103,7 @@ void showHelp() {
         writeMarkedLine(ShortStr(line));
         pause(8);
     }
-    while (readKey(true) != 27) {
+    while (readKey(true) != key::Escape) {
     }
     restoreScreen();
 }

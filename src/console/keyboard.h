@@ -31,8 +31,9 @@ std::string keyLayoutFileName(int keyboardLayout);
 // Reads programDir + "keybs/" + the file chosen by settings.keyboardLayout; a missing or short file
 // (or a value that names none) stops the program with the run-time error.
 void loadKeyLayout();
-// The layout's replacement for a code: the last pair whose first byte is the code wins; codes 0 to 19,
-// 27 (ESC) and 32 (space) are never translated.
+// Codes 0 to 19, 27 (ESC) and 32 (space) reach the program as they are, whatever the layout says.
+bool neverTranslated(std::uint8_t code);
+// The layout's replacement for a code: the last pair whose first byte is the code wins.
 std::uint8_t translateKey(std::uint8_t code, const KeyLayout& layout);
 
 std::uint8_t readKey(bool translate);

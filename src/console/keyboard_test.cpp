@@ -69,10 +69,12 @@ TEST_F(KeyboardTest, LoadKeyLayoutStopsOnAMissingShortOrUnnamedFile) {
     struct Case {
         int layout;
         std::size_t size;  // 0: no file
-        int code;
+        DosError code;
     };
-    const Case cases[] = {{1, 0, FileNotFound}, {1, 100, DiskReadError}, {9, 184, FileNotFound},
-                          {0, 184, FileNotFound}};
+    const Case cases[] = {{1, 0, DosError::FileNotFound},
+                          {1, 100, DosError::DiskReadError},
+                          {9, 184, DosError::FileNotFound},
+                          {0, 184, DosError::FileNotFound}};
     for (const Case& c : cases) {
         std::filesystem::remove_all(dir / "keybs");
         std::filesystem::create_directories(dir / "keybs");
@@ -92,7 +94,7 @@ TEST_F(KeyboardTest, LoadKeyLayoutStopsOnAMissingShortOrUnnamedFile) {
         loadKeyLayout();
         ADD_FAILURE();
     } catch (const RuntimeError& e) {
-        EXPECT_EQ(e.code, PathNotFound);  // no keybs folder at all
+        EXPECT_EQ(e.code, DosError::PathNotFound);  // no keybs folder at all
     }
 }
 

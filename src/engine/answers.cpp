@@ -58,4 +58,11 @@ void followRedirect(const ShortStr& target) {
     say(roleForm(lineAt(drawnAnswerFile(), count)));
 }
 
+bool recognizeKeyword(const ShortStr& input) {
+    const std::uint16_t n = findKeyword(input);
+    if (n == 0) return false;
+    answerKeyword(n);
+    return true;
+}
+
 }  // namespace brondel

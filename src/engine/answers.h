@@ -22,4 +22,8 @@ inline AnswerHooks answerHooks;
 void answerKeyword(std::uint16_t n);
 void followRedirect(const ShortStr& target);
 
+// The keyword step of the answer chain: the recognizer's entry for the input, if any, answered
+// (answerKeyword). False when nothing was said.
+bool recognizeKeyword(const ShortStr& input);
+
 }  // namespace brondel

@@ -48,7 +48,7 @@ protected:
         plugins.clear();
         misses = 0;
         screenState.echo = collectSpoken;
-        settings.role = 1;
+        settings.role = Role::NormalMode;
     }
 
     void files(const std::string& stem, const std::vector<std::string>& one,
@@ -80,7 +80,7 @@ TEST_F(AnswersTest, EveryAnswerDrawsOneOfTheThreeFilesAnew) {
 TEST_F(AnswersTest, AFileWithoutTheLineGivesAnEmptyAnswer) {
     files("slova", {"A1", "A2"}, {"B1"}, {"C1", "C2"});
     EXPECT_EQ(answersOver(2), (std::set<std::string>{"A2", "", "C2"}));
-    settings.role = 0;
+    settings.role = Role::PatientMode;
     files("plova", {"P1"}, {"P1"}, {"P1"});
     spoken.clear();
     answerKeyword(2);
@@ -121,7 +121,7 @@ TEST_F(AnswersTest, ARedirectToNoLineOfTheDictionaryIsMissed) {
     ASSERT_EQ(spoken.size(), 1u);
     EXPECT_EQ(spoken[0], "");  // the files hold no line 2
 
-    settings.role = 0;
+    settings.role = Role::PatientMode;
     answerHooks.redirectMissed = nullptr;
     files("plova", {"A"}, {"B"}, {"C"});
     spoken.clear();
@@ -137,7 +137,7 @@ TEST_F(AnswersTest, PluginLinesStartThePluginInBothModes) {
 
     answerHooks.launchPlugin = collectPlugin;
     answerKeyword(1);
-    settings.role = 0;
+    settings.role = Role::PatientMode;
     answerKeyword(1);
     EXPECT_EQ(plugins, (std::vector<std::string>{"tajnicka.exe", " tajnicka.exe "}));
     EXPECT_TRUE(spoken.empty());
@@ -147,7 +147,7 @@ TEST_F(AnswersTest, PatientModeReadsItsOwnFilesAndLowersThePairedCapitals) {
     files("slova", {"Normal"}, {"Normal"}, {"Normal"});
     const std::string line = test::cp("ČO ŠŤASTIE? ĽÔÄ ĚŘŽÝÁÍÉÚŮŇĎÓ");
     files("plova", {line}, {line}, {line});
-    settings.role = 0;
+    settings.role = Role::PatientMode;
     answerKeyword(1);
     ASSERT_EQ(spoken.size(), 1u);
     EXPECT_EQ(spoken[0], test::cp("> čo šťastie? ĽÔÄ ěřžýáíéúůňďó"));
@@ -156,12 +156,12 @@ TEST_F(AnswersTest, PatientModeReadsItsOwnFilesAndLowersThePairedCapitals) {
 TEST_F(AnswersTest, AMissingAnswerFileStopsWithRuntimeError2) {
     files("slova", {"A"}, {"B"}, {"C"});
     writeFile(DictionaryFile, pdr({"auto|M"}));
-    settings.role = 0;  // the patient-mode files are absent
+    settings.role = Role::PatientMode;  // the patient-mode files are absent
     try {
         answerKeyword(1);
         FAIL() << "no run-time error";
     } catch (const RuntimeError& e) {
-        EXPECT_EQ(e.code, FileNotFound);
+        EXPECT_EQ(e.code, DosError::FileNotFound);
         EXPECT_TRUE(e.fileName.find("zasoba/plova00") != std::string::npos) << e.fileName;
     }
 }

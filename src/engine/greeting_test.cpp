@@ -54,7 +54,7 @@ TEST_F(GreetingTest, DatesAreTestedInTheirFixedOrder) {
     writePdr("zasoba/present.pdr", {"Ahoj, Pacient!"});
     writePdr("zasoba/ppresent.pdr", {"Dobry den, pan DOKTOR!"});
     for (const int role : {1, 0}) {
-        settings.role = static_cast<std::uint8_t>(role);
+        settings.role = static_cast<Role>(role);
         for (const Case& c : cases) {
             said().clear();
             jokeModes = JokeModes{};
@@ -100,7 +100,7 @@ TEST_F(GreetingTest, OpensOnlyTheFilesItNeeds) {
         try {
             greet();
         } catch (const RuntimeError& e) {
-            EXPECT_EQ(e.code, FileNotFound);
+            EXPECT_EQ(e.code, DosError::FileNotFound);
             return e.fileName.substr(programDir.size());
         }
         return std::nullopt;

@@ -1,13 +1,10 @@
-// The numeral responder: a number in the input, as a word of the numeral list (found anywhere, even
-// inside a longer word) or as a word made of digits, is answered from the numeral answers.
-#include <cstdint>
+#include "engine/numerals.h"
 
 #include "console/keyboard.h"
 #include "console/random.h"
 #include "console/screen.h"
 #include "console/text.h"
 #include "engine/response_file.h"
-#include "engine/responders.h"
 
 namespace brondel {
 

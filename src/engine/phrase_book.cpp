@@ -1,14 +1,14 @@
-// The phrase book: records of seven lines - the key (a whole normalised input), five answers and a
-// separator. The scan never stops at a match, so a key that stands in several records is answered once
-// from each of them, in file order.
+#include "engine/phrase_book.h"
+
 #include "console/keyboard.h"
 #include "console/random.h"
 #include "console/screen.h"
 #include "engine/response_file.h"
-#include "engine/responders.h"
 
 namespace brondel {
 
+// The scan never stops at a match, so a key that stands in several records is answered once from each
+// of them, in file order.
 std::vector<StandardRecord> findStandardRecords(const ShortStr& input) {
     ResponseFile book(dataPath(roleFile("zasoba/standard.pdr", "zasoba/pstndard.pdr")));
     LineReader& lines = book.lines();

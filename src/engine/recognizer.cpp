@@ -6,11 +6,13 @@
 #include <cstring>
 #include <vector>
 
-#if defined(__SSE2__)
+// The dictionary scan's SSE2 path, where the compiler targets SSE2 and the build has not turned it off
+// (BRONDEL_SIMD); the plain path finds the same entries and is built and tested as well.
+#if defined(__SSE2__) && !defined(BRONDEL_NO_SIMD)
+#define BRONDEL_SSE2_SCAN 1
 #include <emmintrin.h>
 #endif
 
-#include "engine/answers.h"
 #include "engine/response_file.h"
 
 namespace brondel {
@@ -152,7 +154,7 @@ Opening openingNeeded(std::size_t wordSize, std::size_t classSize, bool phrase) 
     return {std::min(wordSize - 2, Openings::Longest), prefixed ? Openings::Prefixed : Openings::Bare};
 }
 
-#if defined(__SSE2__)
+#if defined(BRONDEL_SSE2_SCAN)
 // The lowest n bits, n below 64.
 std::uint64_t lowBits(unsigned n) { return (std::uint64_t{1} << n) - 1; }
 
@@ -277,7 +279,7 @@ public:
                openings_.has(need.kind, packed(line.substr(0, need.letters)), need.letters);
     }
 
-#if defined(__SSE2__)
+#if defined(BRONDEL_SSE2_SCAN)
     // The quick look at the line of `block` that starts at `start` and ends at `end` (its CR), straight
     // off the stored bytes and without its class: whatever the class, a word of five letters or more
     // must open with three letters that stand somewhere in the line (where a word of the input, behind a
@@ -384,7 +386,7 @@ std::uint16_t scanDictionary(const ShortStr& input, ShortStr* matchedLine) {
     LineReader& lines = dictionary.lines();
     std::uint16_t number = 0;
     while (!lines.atEnd()) {
-#if defined(__SSE2__)
+#if defined(BRONDEL_SSE2_SCAN)
         // The lines that end, CR and all, within the next 64 bytes are taken straight from the bytes; a
         // longer line, and the last few of the file, go through the line reader. A line ends at its CR,
         // an LF right behind it belongs to it, and the next line starts behind both.
@@ -461,13 +463,6 @@ KeywordMatch findKeywordDetailed(const ShortStr& input) {
     KeywordMatch match = matchEntry(line.view(), input);
     match.line = number;
     return match;
-}
-
-bool recognizeKeyword(const ShortStr& input) {
-    const std::uint16_t n = findKeyword(input);
-    if (n == 0) return false;
-    answerKeyword(n);
-    return true;
 }
 
 }  // namespace brondel

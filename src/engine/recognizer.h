@@ -44,7 +44,4 @@ KeywordMatch findKeywordDetailed(const ShortStr& input);
 // The result's line is left 0.
 KeywordMatch matchEntry(std::string_view entryLine, const ShortStr& input);
 
-// findKeyword and, when an entry matched, its answer (answerKeyword). False when nothing was said.
-bool recognizeKeyword(const ShortStr& input);
-
 }  // namespace brondel

@@ -174,7 +174,7 @@ TEST_F(RecognizerTest, TheScanAgreesWithBuildingEveryForm) {
     classes.insert(classes.end(), {"", "pekny", "xx"});
     for (int i = 0; i < 400; ++i) {
         std::string word = randomWord();
-        if (pick(10) == 0) word += " " + randomWord();
+        if (pick(10) == 0) word += ' ' + randomWord();
         lines.push_back(pick(20) == 0 ? word : word + "|" + classes[pick(classes.size())]);
     }
     dictionary(lines);
@@ -235,16 +235,16 @@ TEST_F(RecognizerTest, TheScanAgreesWithTheLineReaderOnEveryStoredShape) {
         std::string bytes;
         for (int i = 0, n = 150 + static_cast<int>(pick(150)); i < n; ++i) {
             std::string entry = randomWord();
-            if (pick(6) == 0) entry += " " + randomWord();
+            if (pick(6) == 0) entry += ' ' + randomWord();
             if (pick(40) == 0) entry += std::string(60 + pick(260), letters[pick(letters.size())]);
             if (pick(15) != 0) entry += "|" + classes[pick(classes.size())];
-            if (pick(20) == 0) entry += "|" + randomWord();
+            if (pick(20) == 0) entry += '|' + randomWord();
             if (pick(30) == 0) entry.clear();
             entries.push_back(entry);
             bytes += stored(entry) + endings[pick(std::size(endings))];
         }
         if (round % 3 == 1) bytes.erase(bytes.size() - 2);  // no CR LF behind the last line
-        if (round % 3 == 2) bytes += "\x1A" + stored(randomWord() + "|S") + "\r\n";
+        if (round % 3 == 2) bytes += '\x1A' + stored(randomWord() + "|S") + "\r\n";
         writeFile(DictionaryFile, bytes);
 
         std::vector<std::string> pool;
@@ -277,7 +277,7 @@ TEST_F(RecognizerTest, AMissingDictionaryStopsWithRuntimeError2) {
         findKeyword("ahoj");
         FAIL() << "no run-time error";
     } catch (const RuntimeError& e) {
-        EXPECT_EQ(e.code, FileNotFound);
+        EXPECT_EQ(e.code, DosError::FileNotFound);
     }
 }
 

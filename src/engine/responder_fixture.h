@@ -45,7 +45,7 @@ protected:
 
     // Patient mode: the user plays Dufo, and the speaker's colour is the patient's.
     static void playPsychiatrist() {
-        settings.role = 0;
+        settings.role = Role::PatientMode;
         std::swap(settings.dufoColour, settings.patientColour);
         setSayColour(settings.dufoColour);
     }

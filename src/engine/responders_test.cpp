@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "console/random.h"
+#include "engine/numerals.h"
+#include "engine/phrase_book.h"
 #include "engine/responder_fixture.h"
 #include "platform/exit.h"
 #include "platform/files.h"
@@ -189,7 +191,7 @@ TEST_F(RespondersTest, EachResponderRendersItsLineAsItsRoleSays) {
     };
     writeFile("zasoba/cislovky.pdr", "");
     for (const int role : {1, 0}) {
-        settings.role = static_cast<std::uint8_t>(role);
+        settings.role = static_cast<Role>(role);
         for (const Case& c : cases) {
             const bool book = std::string_view(c.what) == "phrase book";
             const std::string file = role == 1 ? c.normalFile : c.patientFile;
@@ -231,7 +233,7 @@ TEST_F(RespondersTest, MissingResponseFileStopsWithTheRunTimeError) {
         answerDontKnow();
         FAIL() << "no run-time error";
     } catch (const RuntimeError& e) {
-        EXPECT_EQ(e.code, FileNotFound);
+        EXPECT_EQ(e.code, DosError::FileNotFound);
         EXPECT_EQ(e.fileName, programDir + "zasoba/dontknow.pdr");
     }
     EXPECT_TRUE(said().empty());

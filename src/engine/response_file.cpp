@@ -22,8 +22,8 @@ constexpr char EndOfFileMark = 26;
 
 std::string readOrStop(const std::string& path) {
     std::string bytes;
-    const int rc = readWholeFile(path, bytes);
-    if (rc != 0) runtimeError(rc, path);
+    const DosError rc = readWholeFile(path, bytes);
+    if (rc != DosError::None) runtimeError(rc, path);
     return bytes;
 }
 
@@ -35,7 +35,7 @@ char plainOf(std::uint8_t stored) {
 
 std::string dataPath(std::string_view name) { return programDir + std::string(name); }
 
-bool patientMode() { return settings.role == 0; }
+bool patientMode() { return settings.role == Role::PatientMode; }
 
 std::string_view roleFile(std::string_view normalName, std::string_view patientName) {
     return patientMode() ? patientName : normalName;

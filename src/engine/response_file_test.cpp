@@ -239,13 +239,13 @@ TEST_F(ResponseFileTest, AFileThatCannotBeOpenedStopsWithItsDosCode) {
         } catch (const RuntimeError& e) {
             return e.code;
         }
-        return 0;
+        return DosError::None;
     };
-    EXPECT_EQ(codeOf([] { countLines("zasoba/missing.pdr"); }), FileNotFound);
-    EXPECT_EQ(codeOf([] { randomLine("zasoba/missing.pdr"); }), FileNotFound);
-    EXPECT_EQ(codeOf([] { lineAt("zasoba/missing.pdr", 1); }), FileNotFound);
-    EXPECT_EQ(codeOf([] { lineAt("nofolder/x.pdr", 1); }), PathNotFound);
-    EXPECT_EQ(codeOf([] { lineAt("zasoba/present.pdr", 1); }), 0);
+    EXPECT_EQ(codeOf([] { countLines("zasoba/missing.pdr"); }), DosError::FileNotFound);
+    EXPECT_EQ(codeOf([] { randomLine("zasoba/missing.pdr"); }), DosError::FileNotFound);
+    EXPECT_EQ(codeOf([] { lineAt("zasoba/missing.pdr", 1); }), DosError::FileNotFound);
+    EXPECT_EQ(codeOf([] { lineAt("nofolder/x.pdr", 1); }), DosError::PathNotFound);
+    EXPECT_EQ(codeOf([] { lineAt("zasoba/present.pdr", 1); }), DosError::None);
     try {
         countLines("zasoba/missing.pdr");
         FAIL() << "no run-time error";
@@ -255,10 +255,10 @@ TEST_F(ResponseFileTest, AFileThatCannotBeOpenedStopsWithItsDosCode) {
 }
 
 TEST_F(ResponseFileTest, TheRoleChoosesTheFileAndTheForm) {
-    settings.role = 1;
+    settings.role = Role::NormalMode;
     EXPECT_EQ(roleFile("zasoba/num.pdr", "zasoba/pnum.pdr"), "zasoba/num.pdr");
     EXPECT_EQ(roleForm("Ahoj"), "Ahoj");
-    settings.role = 0;
+    settings.role = Role::PatientMode;
     EXPECT_EQ(roleFile("zasoba/num.pdr", "zasoba/pnum.pdr"), "zasoba/pnum.pdr");
     EXPECT_EQ(roleForm("Ahoj"), "> ahoj");
     EXPECT_EQ(roleForm(""), "> ");

@@ -6,7 +6,7 @@
 
 namespace brondel {
 
-void runtimeError(int code, const std::string& fileName) { throw RuntimeError{code, fileName}; }
+void runtimeError(DosError code, const std::string& fileName) { throw RuntimeError{code, fileName}; }
 
 void exitProgram(int code) { throw ProgramExit{code}; }
 
@@ -19,9 +19,9 @@ int runProgramMain(Machine& m, const std::function<void()>& body) {
         code = e.code;
     } catch (const RuntimeError& e) {
         m.shutdown();
-        std::printf("Runtime error %d: %s\n", e.code, e.fileName.c_str());
+        code = static_cast<int>(e.code);
+        std::printf("Runtime error %d: %s\n", code, e.fileName.c_str());
         std::fflush(stdout);
-        code = e.code;
     }
     m.shutdown();
     return code;

@@ -8,8 +8,10 @@
 
 namespace brondel {
 
-// DOS error numbers carried by run-time errors.
-enum DosError : int {
+// The DOS error numbers a file operation fails with, which a run-time error carries as its number and
+// exit code. What returns one must be looked at: a failure dropped unseen is data lost unseen.
+enum class [[nodiscard]] DosError : int {
+    None = 0,
     FileNotFound = 2,
     PathNotFound = 3,
     TooManyOpenFiles = 4,
@@ -17,10 +19,11 @@ enum DosError : int {
     InvalidHandle = 6,
     DiskReadError = 100,
     DiskWriteError = 101,
+    DeviceWriteFault = 160,
 };
 
 struct RuntimeError {
-    int code;
+    DosError code;
     std::string fileName;
 };
 
@@ -28,7 +31,7 @@ struct ProgramExit {
     int code;
 };
 
-[[noreturn]] void runtimeError(int code, const std::string& fileName);
+[[noreturn]] void runtimeError(DosError code, const std::string& fileName);
 [[noreturn]] void exitProgram(int code);
 
 class Machine;

@@ -33,9 +33,14 @@ using LaunchError = int;
 
 class Machine {
 public:
+    Machine() = default;
+    // One machine a program: its screen and its devices are not things to have twice.
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
     virtual ~Machine() = default;
 
     Video& video() { return video_; }
+    const Video& video() const { return video_; }
 
     // --- keyboard
     // DOS read: one byte; an extended key is 0 followed by its scan code on the next read.

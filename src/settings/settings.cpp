@@ -7,80 +7,70 @@
 
 namespace brondel {
 
+namespace {
+
+// A record's bytes in file order, and back; bytes missing from a short record leave their fields 0.
+template <class Record, std::size_t N, class Fields>
+std::array<std::uint8_t, N> bytesOf(const Record& r, const Fields& fields) {
+    std::array<std::uint8_t, N> out{};
+    for (std::size_t i = 0; i < N; ++i) out[i] = fields[i].byte.get(r);
+    return out;
+}
+
+template <class Record, class Fields>
+Record fromBytes(const std::string& bytes, const Fields& fields) {
+    Record r;
+    for (std::size_t i = 0; i < fields.size() && i < bytes.size(); ++i)
+        fields[i].byte.set(r, static_cast<std::uint8_t>(bytes[i]));
+    return r;
+}
+
+}  // namespace
+
 Settings defaultSettings() {
     Settings s;
-    s.dufoColour = 10;
-    s.patientColour = 2;
-    s.backgroundColour = 0;
-    s.autoPrint = 0;
-    s.logging = 0;
-    s.role = 1;
-    s.extraPauses = 1;
-    s.soundCard = 1;
-    s.graphicsCard = 1;
-    s.language = 2;
-    s.keyboardLayout = 1;
-    s.notesColour = 7;
+    for (const SettingsField& f : SettingsFields) f.byte.set(s, f.defaultValue);
     return s;
 }
 
 std::array<std::uint8_t, Settings::Size> settingsBytes(const Settings& s) {
-    return {s.dufoColour,  s.patientColour, s.backgroundColour, s.autoPrint,
-            s.logging,     s.role,          s.extraPauses,      s.soundCard,
-            s.graphicsCard, s.language,     s.keyboardLayout,   s.notesColour};
+    return bytesOf<Settings, Settings::Size>(s, SettingsFields);
 }
 
-Settings settingsFromBytes(const std::string& bytes) {
-    std::array<std::uint8_t, Settings::Size> b{};
-    for (std::size_t i = 0; i < b.size() && i < bytes.size(); ++i) b[i] = static_cast<std::uint8_t>(bytes[i]);
-    Settings s;
-    s.dufoColour = b[0];
-    s.patientColour = b[1];
-    s.backgroundColour = b[2];
-    s.autoPrint = b[3];
-    s.logging = b[4];
-    s.role = b[5];
-    s.extraPauses = b[6];
-    s.soundCard = b[7];
-    s.graphicsCard = b[8];
-    s.language = b[9];
-    s.keyboardLayout = b[10];
-    s.notesColour = b[11];
-    return s;
-}
+Settings settingsFromBytes(const std::string& bytes) { return fromBytes<Settings>(bytes, SettingsFields); }
 
 std::array<std::uint8_t, PluginSettings::Size> pluginSettingsBytes(const PluginSettings& p) {
-    return {p.dufoColour, p.patientColour, p.backgroundColour, p.role, p.extraPauses, p.keyboardLayout};
+    return bytesOf<PluginSettings, PluginSettings::Size>(p, PluginSettingsFields);
 }
 
 PluginSettings pluginSettingsFromBytes(const std::string& bytes) {
-    std::array<std::uint8_t, PluginSettings::Size> b{};
-    for (std::size_t i = 0; i < b.size() && i < bytes.size(); ++i) b[i] = static_cast<std::uint8_t>(bytes[i]);
-    return PluginSettings{b[0], b[1], b[2], b[3], b[4], b[5]};
+    return fromBytes<PluginSettings>(bytes, PluginSettingsFields);
 }
 
 PluginSettings pluginSettingsOf(const Settings& s) {
-    return PluginSettings{s.dufoColour, s.patientColour, s.backgroundColour,
-                          s.role,       s.extraPauses,   s.keyboardLayout};
+    PluginSettings p;
+    for (const PluginSettingsField& f : PluginSettingsFields)
+        f.byte.set(p, SettingsFields[f.settingsByte].byte.get(s));
+    return p;
 }
 
 Settings readSettingsOrStop(const std::string& path) {
     std::string bytes;
-    const int rc = readFilePrefix(path, Settings::Size, bytes);
-    if (rc != 0) runtimeError(rc, path);
-    if (bytes.size() < Settings::Size) runtimeError(DiskReadError, path);
+    const DosError rc = readFilePrefix(path, Settings::Size, bytes);
+    if (rc != DosError::None) runtimeError(rc, path);
+    if (bytes.size() < Settings::Size) runtimeError(DosError::DiskReadError, path);
     return settingsFromBytes(bytes);
 }
 
 Settings readSettingsQuietly(const std::string& path) {
     std::string bytes;
-    if (readFilePrefix(path, Settings::Size, bytes) != 0) bytes.clear();
+    if (readFilePrefix(path, Settings::Size, bytes) != DosError::None) bytes.clear();
     return settingsFromBytes(bytes);
 }
 
 PluginSettings readPluginSettingsQuietly(const std::string& path) {
     std::string bytes;
-    if (readFilePrefix(path, PluginSettings::Size, bytes) != 0) bytes.clear();
+    if (readFilePrefix(path, PluginSettings::Size, bytes) != DosError::None) bytes.clear();
     return pluginSettingsFromBytes(bytes);
 }
 
@@ -94,8 +84,8 @@ std::string_view asText(const std::array<std::uint8_t, N>& a) {
 bool writeSettingsFiles(const std::string& prefix, const Settings& s) {
     const auto main = settingsBytes(s);
     const auto plugin = pluginSettingsBytes(pluginSettingsOf(s));
-    const bool first = replaceFile(prefix + SettingsFileName, asText(main)) == 0;
-    const bool second = replaceFile(prefix + PluginSettingsFileName, asText(plugin)) == 0;
+    const bool first = replaceFile(prefix + SettingsFileName, asText(main)) == DosError::None;
+    const bool second = replaceFile(prefix + PluginSettingsFileName, asText(plugin)) == DosError::None;
     return first && second;
 }
 

@@ -34,7 +34,7 @@ TEST_F(SettingsFileTest, FieldsFollowTheFileOrder) {
     EXPECT_EQ(s.backgroundColour, 3);
     EXPECT_EQ(s.autoPrint, 4);
     EXPECT_EQ(s.logging, 5);
-    EXPECT_EQ(s.role, 6);
+    EXPECT_EQ(s.role, Role{6});
     EXPECT_EQ(s.extraPauses, 7);
     EXPECT_EQ(s.soundCard, 8);
     EXPECT_EQ(s.graphicsCard, 9);
@@ -59,14 +59,14 @@ TEST_F(SettingsFileTest, BrondelStopsOnAMissingOrShortFile) {
         readSettingsOrStop(programDir + "brondel.cfg");
         ADD_FAILURE();
     } catch (const RuntimeError& e) {
-        EXPECT_EQ(e.code, FileNotFound);
+        EXPECT_EQ(e.code, DosError::FileNotFound);
     }
     writeFile("brondel.cfg", "abc");
     try {
         readSettingsOrStop(programDir + "brondel.cfg");
         ADD_FAILURE();
     } catch (const RuntimeError& e) {
-        EXPECT_EQ(e.code, DiskReadError);
+        EXPECT_EQ(e.code, DosError::DiskReadError);
         EXPECT_EQ(e.fileName, programDir + "brondel.cfg");
     }
     // a longer file is read up to its twelfth byte
@@ -86,7 +86,7 @@ TEST_F(SettingsFileTest, QuietReadersLeaveWhatIsMissingAtZero) {
     const PluginSettings p = readPluginSettingsQuietly(programDir + "plugins/0brondel.pfg");
     EXPECT_EQ(p.dufoColour, 3);
     EXPECT_EQ(p.patientColour, 4);
-    EXPECT_EQ(p.role, 0);
+    EXPECT_EQ(p.role, Role::PatientMode);
 }
 
 TEST_F(SettingsFileTest, AFileThatCannotBeWrittenLeavesTheOtherWritten) {

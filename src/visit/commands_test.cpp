@@ -1,5 +1,3 @@
-#include "visit/commands.h"
-
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -8,6 +6,11 @@
 #include "console/random.h"
 #include "console/screen.h"
 #include "engine/joke_modes.h"
+#include "engine/normalize.h"
+#include "visit/dot_commands.h"
+#include "visit/joke_answers.h"
+#include "visit/print_phrases.h"
+#include "visit/repetition.h"
 #include "visit/transcript.h"
 #include "visit/visit_fixture.h"
 
@@ -326,7 +329,7 @@ TEST_F(CommandsTest, JokeModesAnswerInTheirOrder) {
     for (const Case& c : cases) {
         said().clear();
         jokeModes = c.modes;
-        settings.role = static_cast<std::uint8_t>(c.role);
+        settings.role = static_cast<Role>(c.role);
         EXPECT_EQ(answerInJokeMode(), c.answer != nullptr);
         EXPECT_EQ(said(), c.answer ? Lines{line(c.answer)} : Lines{});
     }

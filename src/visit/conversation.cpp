@@ -1,26 +1,26 @@
 #include "visit/conversation.h"
 
-#include <string_view>
-
 #include "console/keyboard.h"
 #include "console/random.h"
 #include "console/screen.h"
 #include "console/text.h"
-#include "engine/recognizer.h"
+#include "engine/answer_chain.h"
+#include "engine/answers.h"
+#include "engine/normalize.h"
+#include "engine/numerals.h"
+#include "engine/phrase_book.h"
 #include "engine/responders.h"
 #include "engine/response_file.h"
 #include "platform/machine.h"
-#include "visit/commands.h"
+#include "visit/dot_commands.h"
+#include "visit/joke_answers.h"
+#include "visit/print_phrases.h"
+#include "visit/repetition.h"
 #include "visit/transcript.h"
 
 namespace brondel {
 
 namespace {
-
-// The minus sign stands in the set twice, as it always has.
-constexpr std::string_view Punctuation = ";.,:\"'-=/!?<>+-*()[]%";
-constexpr std::string_view Blanks = "                     ";
-static_assert(Punctuation.size() == 21 && Blanks.size() == Punctuation.size());
 
 void readTurn() {
     machine().flushKeys();
@@ -37,12 +37,6 @@ void raisePrice() {
                                                           static_cast<std::uint32_t>(PricePerLine));
 }
 
-void answer() {
-    if (runPrintPhrase() || answerInJokeMode()) return;
-    if (answerStandard() || recognizeKeyword(currentInput) || answerNumeral()) return;
-    answerDontKnow();
-}
-
 // One turn; false when it ended the conversation.
 bool runTurn() {
     readTurn();
@@ -54,7 +48,7 @@ bool runTurn() {
     const bool goOn = !trimBlanks(raw).empty();
     if (goOn && !runDotCommand(raw)) {
         if (random(10) == 0) sayEvent();
-        if (!checkRepetition()) answer();
+        if (!checkRepetition()) answerTurn();
     }
     rememberInput();
     return goOn;
@@ -73,15 +67,19 @@ void sayClosing() {
 
 }  // namespace
 
-ShortStr normalizeInput(const ShortStr& raw) {
-    ShortStr s = raw;
-    translateChars(s, Punctuation, Blanks);
-    s = trimBlanks(s);
-    lowerInPlace(s);
-    ShortStr collapsed;
-    for (std::size_t i = 0; i < s.size(); ++i)
-        if (s[i] != ' ' || collapsed.empty() || collapsed.back() != ' ') collapsed += s[i];
-    return collapsed;
+void answerTurn() {
+    runAnswerChain([](Responder r) {
+        switch (r) {
+        case Responder::PrintPhrase: return runPrintPhrase();
+        case Responder::JokeMode: return answerInJokeMode();
+        case Responder::PhraseBook: return answerStandard();
+        case Responder::Keyword: return recognizeKeyword(currentInput);
+        case Responder::Numeral: return answerNumeral();
+        case Responder::DontKnow: break;
+        }
+        answerDontKnow();
+        return true;
+    });
 }
 
 void runConversation() {

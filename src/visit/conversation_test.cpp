@@ -8,7 +8,7 @@
 #include "engine/responders.h"
 #include "platform/headless/headless_machine.h"
 #include "support/headless_test.h"
-#include "visit/commands.h"
+#include "visit/repetition.h"
 #include "visit/visit_fixture.h"
 
 namespace brondel {
@@ -17,26 +17,6 @@ namespace {
 using test::cp;
 using test::line;
 using Lines = std::vector<std::string>;
-
-TEST(NormalizeInput, BlanksPunctuationTrimsLowersAndCollapses) {
-    struct Case {
-        std::string raw, normalised;
-    };
-    const Case cases[] = {
-        {"???", ""},
-        {"   ", ""},
-        {"  a   b  ", "a b"},
-        {"Ahoj, Doktor!!", "ahoj doktor"},
-        {cp("ŠTEFAN;ČAU Ľubo"), cp("štefan čau Ľubo")},
-        {".cls", "cls"},
-        {";.,:\"'-=/!?<>+*()[]%", ""},
-        {"a-b+c*d(e)[f]%g=h/i<j>k:l'm\"n", "a b c d e f g h i j k l m n"},
-        {"$FF 12", "$ff 12"},
-        {"a\tb", "a\tb"},
-        {"#x@y&z", "#x@y&z"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(normalizeInput(ShortStr(c.raw)), ShortStr(c.normalised)) << c.raw;
-}
 
 class ConversationTest : public test::VisitTest {};
 

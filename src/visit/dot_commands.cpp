@@ -1,5 +1,5 @@
-// The hidden dot-commands. They look at the line as typed, lower-cased and nothing else: a blank before
-// or after a command, or two blanks inside it, make it an ordinary input.
+#include "visit/dot_commands.h"
+
 #include <string>
 
 #include "console/screen.h"
@@ -7,7 +7,7 @@
 #include "engine/joke_modes.h"
 #include "engine/response_file.h"
 #include "platform/machine.h"
-#include "visit/commands.h"
+#include "visit/repetition.h"
 
 namespace brondel {
 
@@ -55,6 +55,7 @@ void holdFuneral() {
     repetitionState.repetitionLevel = 0;
 }
 
+// A blank before or after a command, or two blanks inside it, make it an ordinary input.
 bool runDotCommand(const ShortStr& raw) {
     const ShortStr command = lowerCase(raw);
     JokeModes& modes = jokeModes;

@@ -1,11 +1,11 @@
-// The joke modes' answers, in place of the answer chain: swearing, else Hungarian, else nonsense.
+#include "visit/joke_answers.h"
+
 #include "console/random.h"
 #include "console/screen.h"
 #include "console/text.h"
 #include "engine/joke_modes.h"
 #include "engine/response_file.h"
 #include "engine/responders.h"
-#include "visit/commands.h"
 
 namespace brondel {
 

@@ -68,7 +68,7 @@ protected:
         writeFile(LogFileName, "");
         transcriptState.logPath = programDir + LogFileName;
         transcriptState.logFile = std::make_unique<AppendFile>();
-        ASSERT_EQ(transcriptState.logFile->open(transcriptState.logPath), 0);
+        ASSERT_EQ(transcriptState.logFile->open(transcriptState.logPath), DosError::None);
     }
 };
 
@@ -97,7 +97,7 @@ TEST_F(PluginLauncherTest, TheArgumentReachesThePluginUninterpreted) {
     fs::copy_file(dir / "zasoba/continue.pdr", odd / "zasoba/continue.pdr");
     launchPlugin("zapis");
     std::string arg;
-    ASSERT_EQ(readWholeFile(programDir + "plugins/arg.txt", arg), 0);
+    ASSERT_EQ(readWholeFile(programDir + "plugins/arg.txt", arg), DosError::None);
     EXPECT_EQ(arg, programDir);
     EXPECT_FALSE(fs::exists(dir / "pwned"));
     EXPECT_FALSE(fs::exists(fs::current_path() / "pwned"));
@@ -135,7 +135,7 @@ TEST_F(PluginLauncherTest, LackOfMemoryHasAMessageOfItsOwn) {
 }
 
 TEST_F(PluginLauncherTest, InPatientModeTheContinueLineIsThePatientsInLowerCase) {
-    settings.role = 0;
+    settings.role = Role::PatientMode;
     m.fakeProgram = [](const std::string&, const std::string&) { return 0; };
     launchPlugin("tajnicka");
     EXPECT_TRUE(onlyRowShows(23, "> kde som to prestal?"));
@@ -147,7 +147,7 @@ TEST_F(PluginLauncherTest, AnEmptyContinueFileSaysAnEmptyLine) {
     m.fakeProgram = [](const std::string&, const std::string&) { return 0; };
     launchPlugin("tajnicka");
     EXPECT_TRUE(onlyRowShows(-1, ""));
-    settings.role = 0;
+    settings.role = Role::PatientMode;
     launchPlugin("tajnicka");
     EXPECT_TRUE(onlyRowShows(23, ">"));
 }
@@ -159,7 +159,7 @@ TEST_F(PluginLauncherTest, AMissingContinueFileStopsTheProgram) {
         launchPlugin("tajnicka");
         ADD_FAILURE() << "no run-time error";
     } catch (const RuntimeError& e) {
-        EXPECT_EQ(e.code, 2);
+        EXPECT_EQ(e.code, DosError::FileNotFound);
         EXPECT_EQ(e.fileName, programDir + "zasoba/continue.pdr");
     }
 }

@@ -1,10 +1,10 @@
-// The phrases that switch the printer transcript on and off, compared with the whole normalised input.
+#include "visit/print_phrases.h"
+
 #include <array>
 #include <string_view>
 
 #include "console/keyboard.h"
 #include "console/screen.h"
-#include "visit/commands.h"
 #include "visit/transcript.h"
 
 namespace brondel {

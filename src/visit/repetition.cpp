@@ -1,7 +1,9 @@
-// The speaker's patience. The same normalised line as in each of the last three turns is a repetition;
-// each one says a sharper reaction and raises the level, up to 14. Below 8 a different line calms him
-// down again; from 8 on he has broken down, every input is a repetition and the level never falls,
-// except through the funeral in patient mode.
+// The same normalised line as in each of the last three turns is a repetition; each one says a sharper
+// reaction and raises the level, up to 14. Below 8 a different line calms him down again; from 8 on he
+// has broken down, every input is a repetition and the level never falls, except through the funeral
+// in patient mode.
+#include "visit/repetition.h"
+
 #include <array>
 #include <string_view>
 
@@ -9,7 +11,6 @@
 #include "console/random.h"
 #include "console/screen.h"
 #include "engine/response_file.h"
-#include "visit/commands.h"
 
 namespace brondel {
 

@@ -12,9 +12,9 @@
 #include "platform/files.h"
 #include "platform/machine.h"
 #include "settings/settings.h"
-#include "visit/commands.h"
 #include "visit/conversation.h"
 #include "visit/plugin_launcher.h"
+#include "visit/repetition.h"
 #include "visit/transcript.h"
 #include "visit/virus_check.h"
 
@@ -51,9 +51,9 @@ void prepareVisit(const std::vector<std::string>& args) {
     settings = readSettingsOrStop(programDir + SettingsFileName);
     loadKeyLayout();
     const std::string& roleDigit = param(args, 2);
-    if (roleDigit == "1") settings.role = 0;
-    if (roleDigit == "2") settings.role = 1;
-    if (settings.role == 0) std::swap(settings.dufoColour, settings.patientColour);
+    if (roleDigit == "1") settings.role = Role::PatientMode;
+    if (roleDigit == "2") settings.role = Role::NormalMode;
+    if (settings.role == Role::PatientMode) std::swap(settings.dufoColour, settings.patientColour);
     setSayColour(settings.dufoColour);
     clearScreen();
     randomize();

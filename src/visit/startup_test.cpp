@@ -139,7 +139,7 @@ TEST_F(StartupTest, LogThatCannotBeOpenedStopsTheVisitBeforeTheGreeting) {
         runBrondel({LaunchToken1, LaunchToken2});
         FAIL() << "no run-time error";
     } catch (const RuntimeError& e) {
-        EXPECT_EQ(e.code, PathNotFound);
+        EXPECT_EQ(e.code, DosError::PathNotFound);
     }
     EXPECT_TRUE(said().empty());
 }

@@ -29,8 +29,8 @@ void writePrinter(std::string_view bytes) {
 
 void writeLog(std::string_view bytes) {
     if (!logging() || !transcriptState.logFile || !transcriptState.logFile->isOpen()) return;
-    const int rc = transcriptState.logFile->write(bytes);
-    if (rc != 0) runtimeError(rc, transcriptState.logPath);
+    const DosError rc = transcriptState.logFile->write(bytes);
+    if (rc != DosError::None) runtimeError(rc, transcriptState.logPath);
 }
 
 std::string rule() { return std::string(66, '-'); }
@@ -99,15 +99,15 @@ void openLog() {
     const std::string path = programDir + LogFileName;
     transcriptState.logPath = path;
     std::string nothing;
-    if (readFilePrefix(path, 0, nothing) != 0) {
-        const int rc = createEmptyFile(path);
-        if (rc != 0) runtimeError(rc, path);
+    if (readFilePrefix(path, 0, nothing) != DosError::None) {
+        const DosError rc = createEmptyFile(path);
+        if (rc != DosError::None) runtimeError(rc, path);
     }
     const Date date = machine().date();
     const TimeOfDay time = machine().timeOfDay();
     transcriptState.logFile = std::make_unique<AppendFile>();
-    const int rc = transcriptState.logFile->open(path);
-    if (rc != 0) runtimeError(rc, path);
+    const DosError rc = transcriptState.logFile->open(path);
+    if (rc != DosError::None) runtimeError(rc, path);
     writeLog(std::string(TitleLeft) + std::string(16, ' ') + std::string(TitleRight) + std::string(CrLf));
     writeLog(noticeLine() + std::string(CrLf));
     writeLog(dateLine(date, time).str() + std::string(CrLf));

@@ -29,7 +29,7 @@ inline TranscriptState transcriptState;
 
 inline constexpr const char* LogFileName = "zaznamy/zaznamy.txt";
 // DOS's "device write fault", the error a printer that stops in the middle of a line gives.
-inline constexpr int PrinterWriteFault = 160;
+inline constexpr DosError PrinterWriteFault = DosError::DeviceWriteFault;
 inline constexpr const char* PrinterName = "lpt1";
 
 inline constexpr std::string_view RightsNotice = "(c) 1997-2026 Jozko Mrkva a Psychosoft";

@@ -57,7 +57,7 @@ TEST_F(TranscriptTest, UsersLinesAreMarkedByRole) {
     const std::size_t header = log().size();
     recordUserLine(ShortStr("Ahoj!"));
     recordUserLine(ShortStr(""));
-    settings.role = 0;
+    settings.role = Role::PatientMode;
     recordUserLine(ShortStr("Ahoj!"));
     recordUserLine(ShortStr(""));
     EXPECT_EQ(log().substr(header), "> Ahoj!\r\n> \r\nAhoj!\r\n\r\n");
@@ -173,7 +173,7 @@ TEST_F(TranscriptTest, LogThatCannotBeOpenedOrWrittenStopsTheProgram) {
         openLog();
         FAIL() << "no run-time error";
     } catch (const RuntimeError& e) {
-        EXPECT_EQ(e.code, PathNotFound);
+        EXPECT_EQ(e.code, DosError::PathNotFound);
         EXPECT_EQ(e.fileName, programDir + LogFileName);
     }
 
@@ -185,7 +185,7 @@ TEST_F(TranscriptTest, LogThatCannotBeOpenedOrWrittenStopsTheProgram) {
         openLog();
         FAIL() << "no run-time error";
     } catch (const RuntimeError& e) {
-        EXPECT_EQ(e.code, DiskWriteError);
+        EXPECT_EQ(e.code, DosError::DiskWriteError);
     }
 }
 

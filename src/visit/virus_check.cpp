@@ -6,14 +6,12 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "platform/exit.h"
+#include "platform/keys.h"
 #include "platform/machine.h"
 
 namespace brondel {
 
 namespace {
-
-constexpr std::uint8_t Escape = 27;
-constexpr std::uint8_t Enter = 13;
 
 // The warning goes out as plain console text, so it takes the colours the clearing left.
 void warn(std::string_view message) {
@@ -24,13 +22,13 @@ void warn(std::string_view message) {
     screen += "\r\n\r\n (ESC) = koniec; (ENTER) = pokracovat\r\n";
     machine().standardOutput(screen);
     while (true) {
-        const std::uint8_t key = readKey(true);
-        if (key == Escape) {
+        const std::uint8_t code = readKey(true);
+        if (code == key::Escape) {
             clearScreen();
             showCursor();
             exitProgram(0);
         }
-        if (key == Enter) {
+        if (code == key::Enter) {
             clearScreen();
             return;
         }

@@ -9,8 +9,8 @@
 
 #include "engine/answers.h"
 #include "engine/responder_fixture.h"
-#include "visit/commands.h"
 #include "visit/conversation.h"
+#include "visit/repetition.h"
 #include "visit/transcript.h"
 
 namespace brondel::test {

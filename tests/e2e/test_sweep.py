@@ -8,6 +8,7 @@ of a signal or leaves a sanitizer report, and every one gives the terminal back 
 import os
 import stat
 import subprocess
+import sys
 import tempfile
 
 from brondel_e2e import DEFAULT_PLUGIN_SETTINGS, DEFAULT_SETTINGS, ROWS, Session, check, run_tests, stage_dir
@@ -643,5 +644,22 @@ CASES = [
          files=dontknow(P.file(LONG_ANSWER))),
 ]
 
+def slug(name):
+    """A case's name as a test name: its letters and digits, lower case, a "-" for everything between."""
+    return "-".join("".join(c if c.isalnum() and c.isascii() else " " for c in name.lower()).split())
+
+
 if __name__ == "__main__":
-    run_tests([test_function(c) for c in CASES])
+    # --list names the cases, one a line; --case NAME runs one of them (ctest runs each on its own, so
+    # that they run side by side); no argument runs them all.
+    if sys.argv[1:] == ["--list"]:
+        names = [slug(c.name) for c in CASES]
+        check(len(set(names)) == len(names), "two cases of one name")
+        print("\n".join(names))
+        sys.exit(0)
+    if len(sys.argv) == 3 and sys.argv[1] == "--case":
+        chosen = [c for c in CASES if slug(c.name) == sys.argv[2]]
+        check(chosen, "no case is named %r" % sys.argv[2])
+    else:
+        chosen = CASES
+    run_tests([test_function(c) for c in chosen])

@@ -14,10 +14,10 @@
 #include <string_view>
 
 #include "console/keyboard.h"
+#include "engine/normalize.h"
 #include "engine/recognizer.h"
 #include "engine/response_file.h"
 #include "platform/files.h"
-#include "visit/conversation.h"
 
 #include "fuzz_support.h"
 

@@ -39,15 +39,15 @@ std::array<std::uint8_t, N> padded(std::string_view bytes) {
     return out;
 }
 
-// The run-time error code the call stops with; 0 when it returns.
+// The run-time error the call stops with; none when it returns.
 template <typename F>
-int stopCode(F&& call) {
+DosError stopCode(F&& call) {
     try {
         call();
     } catch (const RuntimeError& e) {
         return e.code;
     }
-    return 0;
+    return DosError::None;
 }
 
 void checkRecords(const std::filesystem::path& dir, std::string_view bytes) {
@@ -63,11 +63,11 @@ void checkRecords(const std::filesystem::path& dir, std::string_view bytes) {
     expect(readPluginSettingsQuietly(dir.string() + "/" + PluginSettingsFileName) == p,
            "a plugin reads what the file holds");
     Settings read;
-    const int code = stopCode([&] { read = readSettingsOrStop(dir.string() + "/" + SettingsFileName); });
+    const DosError code = stopCode([&] { read = readSettingsOrStop(dir.string() + "/" + SettingsFileName); });
     if (bytes.size() < Settings::Size) {
-        expect(code == DiskReadError, "brondel stops on a short brondel.cfg with run-time error 100");
+        expect(code == DosError::DiskReadError, "brondel stops on a short brondel.cfg with run-time error 100");
     } else {
-        expect(code == 0 && read == s, "brondel reads a whole record");
+        expect(code == DosError::None && read == s, "brondel reads a whole record");
     }
 
     // what setup writes comes back as it was, in both files
@@ -83,16 +83,16 @@ void checkLayout(const std::filesystem::path& dir, std::uint8_t value, std::stri
     for (int v = 1; v <= 6; ++v) std::filesystem::remove(dir / "keybs" / keyLayoutFileName(v));
     if (!name.empty()) writeFile(dir / "keybs" / name, bytes);
     keyboardState = KeyboardState{};
-    const int code = stopCode([] { loadKeyLayout(); });
+    const DosError code = stopCode([] { loadKeyLayout(); });
     if (name.empty()) {
-        expect(code == FileNotFound, "a layout value outside 1 to 6 names no file");
+        expect(code == DosError::FileNotFound, "a layout value outside 1 to 6 names no file");
         return;
     }
     if (bytes.size() < keyboardState.layout.size()) {
-        expect(code == DiskReadError, "a short layout file stops with run-time error 100");
+        expect(code == DosError::DiskReadError, "a short layout file stops with run-time error 100");
         return;
     }
-    expect(code == 0, "a whole layout file loads");
+    expect(code == DosError::None, "a whole layout file loads");
     const KeyLayout& layout = keyboardState.layout;
     expect(layout == padded<184>(bytes), "the table is the file's first 184 bytes");
     for (int c = 0; c < 256; ++c) {

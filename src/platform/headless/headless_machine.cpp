@@ -2,6 +2,7 @@
 
 #include "platform/cp895.h"
 #include "platform/exit.h"
+#include "platform/keys.h"
 #include "platform/process.h"
 
 namespace brondel {
@@ -19,7 +20,7 @@ std::uint8_t HeadlessMachine::nextKey() {
 
 std::uint8_t HeadlessMachine::dosReadKey() {
     const std::uint8_t k = nextKey();
-    if (k == 3) exitProgram(255);
+    if (k == key::CtrlC) exitProgram(255);
     return k;
 }
 
@@ -70,7 +71,7 @@ LaunchError HeadlessMachine::runProgram(const std::string& path, const std::stri
 std::string HeadlessMachine::row(int r) const {
     std::string out;
     for (int c = 0; c < Video::Columns; ++c) {
-        const auto ch = const_cast<HeadlessMachine*>(this)->video().cell(c, r).ch;
+        const auto ch = video().cell(c, r).ch;
         out += ch == 0 ? ' ' : static_cast<char>(ch);
     }
     return out;
@@ -82,8 +83,6 @@ std::string HeadlessMachine::rowText(int r) const {
     return cp895::toUtf8(s);
 }
 
-Cell HeadlessMachine::at(int column, int r) const {
-    return const_cast<HeadlessMachine*>(this)->video().cell(column, r);
-}
+Cell HeadlessMachine::at(int column, int r) const { return video().cell(column, r); }
 
 }  // namespace brondel

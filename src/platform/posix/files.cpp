@@ -6,68 +6,55 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
-#include <vector>
-
-#include "platform/exit.h"
+#include <filesystem>
 
 namespace brondel {
 
 std::string currentDirectoryPrefix() {
-    std::vector<char> buf(PATH_MAX + 1);
-    std::string dir;
-    while (true) {
-        if (::getcwd(buf.data(), buf.size()) != nullptr) {
-            dir = buf.data();
-            break;
-        }
-        if (errno != ERANGE) {
-            dir = ".";
-            break;
-        }
-        buf.resize(buf.size() * 2);
-    }
+    std::error_code ec;
+    std::string dir = std::filesystem::current_path(ec).string();
+    if (ec) return "./";
     if (dir.empty() || dir.back() != '/') dir += '/';
     return dir;
 }
 
-int dosErrorFromErrno(int err, bool writing) {
+DosError dosErrorFromErrno(int err, bool writing) {
     switch (err) {
     case ENOENT:
-        return FileNotFound;
+        return DosError::FileNotFound;
     case ENOTDIR:
     case ENAMETOOLONG:
     case ELOOP:
-        return PathNotFound;
+        return DosError::PathNotFound;
     case EMFILE:
     case ENFILE:
-        return TooManyOpenFiles;
+        return DosError::TooManyOpenFiles;
     case EACCES:
     case EPERM:
     case EROFS:
     case EISDIR:
     case ETXTBSY:
     case EEXIST:
-        return AccessDenied;
+        return DosError::AccessDenied;
     case EBADF:
-        return InvalidHandle;
+        return DosError::InvalidHandle;
     default:
-        return writing ? DiskWriteError : DiskReadError;
+        return writing ? DosError::DiskWriteError : DosError::DiskReadError;
     }
 }
 
 namespace {
 
 // ENOENT means "file not found" when the folder exists, "path not found" when it does not.
-int openError(const std::string& path, int err, bool writing) {
+DosError openError(const std::string& path, int err, bool writing) {
     if (err == ENOENT) {
         const auto slash = path.find_last_of('/');
         if (slash != std::string::npos && slash > 0) {
             struct stat st {};
             const std::string dir = path.substr(0, slash);
-            if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return PathNotFound;
+            if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return DosError::PathNotFound;
         }
-        return FileNotFound;
+        return DosError::FileNotFound;
     }
     return dosErrorFromErrno(err, writing);
 }
@@ -78,7 +65,7 @@ int openError(const std::string& path, int err, bool writing) {
 // hold more or less than it promised, and one with no end to seek to (a pipe), is read on until a read
 // returns nothing. Seeking costs less than asking for the file's status, and a folder, which has no
 // bytes to read, fails the read itself.
-int readFrom(int fd, std::size_t limit, std::string& out) {
+DosError readFrom(int fd, std::size_t limit, std::string& out) {
     constexpr std::uint64_t FirstRoom = 4096;
     constexpr std::uint64_t MostFirstRoom = 65536;
     const off_t end = ::lseek(fd, 0, SEEK_END);
@@ -106,10 +93,10 @@ int readFrom(int fd, std::size_t limit, std::string& out) {
         if (seekable && have == promised && have < out.size()) break;
     }
     out.resize(have);
-    return 0;
+    return DosError::None;
 }
 
-int writeAll(int fd, std::string_view bytes) {
+DosError writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
         if (n < 0) {
@@ -118,28 +105,28 @@ int writeAll(int fd, std::string_view bytes) {
         }
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
-    return 0;
+    return DosError::None;
 }
 
-int readLimited(const std::string& path, std::size_t limit, std::string& out) {
+DosError readLimited(const std::string& path, std::size_t limit, std::string& out) {
     out.clear();
     int fd;
     do {
         fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return openError(path, errno, false);
-    const int rc = readFrom(fd, limit, out);
+    const DosError rc = readFrom(fd, limit, out);
     ::close(fd);
     return rc;
 }
 
 }  // namespace
 
-int readWholeFile(const std::string& path, std::string& out) {
+DosError readWholeFile(const std::string& path, std::string& out) {
     return readLimited(path, static_cast<std::size_t>(-1), out);
 }
 
-int readFilePrefix(const std::string& path, std::size_t limit, std::string& out) {
+DosError readFilePrefix(const std::string& path, std::size_t limit, std::string& out) {
     return readLimited(path, limit, out);
 }
 
@@ -148,44 +135,44 @@ bool fileExists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0;
 }
 
-int replaceFile(const std::string& path, std::string_view bytes) {
+DosError replaceFile(const std::string& path, std::string_view bytes) {
     const std::string temp = path + ".new";
     int fd;
     do {
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return openError(temp, errno, true);
-    int rc = writeAll(fd, bytes);
-    if (rc == 0 && ::fsync(fd) != 0) rc = dosErrorFromErrno(errno, true);
-    if (::close(fd) != 0 && rc == 0) rc = dosErrorFromErrno(errno, true);
-    if (rc == 0 && ::rename(temp.c_str(), path.c_str()) != 0) rc = dosErrorFromErrno(errno, true);
-    if (rc != 0) ::unlink(temp.c_str());
+    DosError rc = writeAll(fd, bytes);
+    if (rc == DosError::None && ::fsync(fd) != 0) rc = dosErrorFromErrno(errno, true);
+    if (::close(fd) != 0 && rc == DosError::None) rc = dosErrorFromErrno(errno, true);
+    if (rc == DosError::None && ::rename(temp.c_str(), path.c_str()) != 0) rc = dosErrorFromErrno(errno, true);
+    if (rc != DosError::None) ::unlink(temp.c_str());
     return rc;
 }
 
-int createEmptyFile(const std::string& path) {
+DosError createEmptyFile(const std::string& path) {
     int fd;
     do {
         fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return openError(path, errno, true);
     ::close(fd);
-    return 0;
+    return DosError::None;
 }
 
 AppendFile::~AppendFile() { close(); }
 
-int AppendFile::open(const std::string& path) {
+DosError AppendFile::open(const std::string& path) {
     close();
     do {
         fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
     } while (fd_ < 0 && errno == EINTR);
     if (fd_ < 0) return openError(path, errno, true);
-    return 0;
+    return DosError::None;
 }
 
-int AppendFile::write(std::string_view bytes) {
-    if (fd_ < 0) return InvalidHandle;
+DosError AppendFile::write(std::string_view bytes) {
+    if (fd_ < 0) return DosError::InvalidHandle;
     return writeAll(fd_, bytes);
 }
 

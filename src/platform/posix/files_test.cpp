@@ -21,25 +21,25 @@ namespace {
 
 struct ErrnoCase {
     int err;
-    int reading;
-    int writing;
+    DosError reading;
+    DosError writing;
 };
 
 const ErrnoCase ErrnoCases[] = {
-    {ENOENT, FileNotFound, FileNotFound},
-    {ENOTDIR, PathNotFound, PathNotFound},
-    {ENAMETOOLONG, PathNotFound, PathNotFound},
-    {ELOOP, PathNotFound, PathNotFound},
-    {EMFILE, TooManyOpenFiles, TooManyOpenFiles},
-    {ENFILE, TooManyOpenFiles, TooManyOpenFiles},
-    {EACCES, AccessDenied, AccessDenied},
-    {EPERM, AccessDenied, AccessDenied},
-    {EROFS, AccessDenied, AccessDenied},
-    {EISDIR, AccessDenied, AccessDenied},
-    {EBADF, InvalidHandle, InvalidHandle},
-    {EIO, DiskReadError, DiskWriteError},
-    {ENOSPC, DiskReadError, DiskWriteError},
-    {EDQUOT, DiskReadError, DiskWriteError},
+    {ENOENT, DosError::FileNotFound, DosError::FileNotFound},
+    {ENOTDIR, DosError::PathNotFound, DosError::PathNotFound},
+    {ENAMETOOLONG, DosError::PathNotFound, DosError::PathNotFound},
+    {ELOOP, DosError::PathNotFound, DosError::PathNotFound},
+    {EMFILE, DosError::TooManyOpenFiles, DosError::TooManyOpenFiles},
+    {ENFILE, DosError::TooManyOpenFiles, DosError::TooManyOpenFiles},
+    {EACCES, DosError::AccessDenied, DosError::AccessDenied},
+    {EPERM, DosError::AccessDenied, DosError::AccessDenied},
+    {EROFS, DosError::AccessDenied, DosError::AccessDenied},
+    {EISDIR, DosError::AccessDenied, DosError::AccessDenied},
+    {EBADF, DosError::InvalidHandle, DosError::InvalidHandle},
+    {EIO, DosError::DiskReadError, DosError::DiskWriteError},
+    {ENOSPC, DosError::DiskReadError, DosError::DiskWriteError},
+    {EDQUOT, DosError::DiskReadError, DosError::DiskWriteError},
 };
 
 TEST(DosErrorFromErrno, MapsTheOperatingSystemsErrors) {
@@ -56,22 +56,22 @@ TEST_F(FileErrors, OpeningTellsAMissingFileFromAMissingFolder) {
     writeFile("plain", "abc");
     struct Case {
         const char* relative;
-        int error;
+        DosError error;
     };
     const Case cases[] = {
-        {"zasoba/x.pdr", 0},
-        {"zasoba/missing.pdr", FileNotFound},
-        {"nofolder/x.pdr", PathNotFound},
-        {"plain/x.pdr", PathNotFound},  // a file where a folder should be
-        {"zasoba", AccessDenied},       // a folder where a file should be
+        {"zasoba/x.pdr", DosError::None},
+        {"zasoba/missing.pdr", DosError::FileNotFound},
+        {"nofolder/x.pdr", DosError::PathNotFound},
+        {"plain/x.pdr", DosError::PathNotFound},  // a file where a folder should be
+        {"zasoba", DosError::AccessDenied},       // a folder where a file should be
     };
     for (const Case& c : cases) {
         std::string out;
         EXPECT_EQ(readWholeFile(programDir + c.relative, out), c.error) << c.relative;
     }
     AppendFile log;
-    EXPECT_EQ(log.open(programDir + "zaznamy/zaznamy.txt"), PathNotFound);
-    EXPECT_EQ(log.open(programDir + "zasoba/none.txt"), FileNotFound);
+    EXPECT_EQ(log.open(programDir + "zaznamy/zaznamy.txt"), DosError::PathNotFound);
+    EXPECT_EQ(log.open(programDir + "zasoba/none.txt"), DosError::FileNotFound);
 }
 
 TEST_F(FileErrors, AFileWithoutReadPermissionIsAccessDenied) {
@@ -79,7 +79,7 @@ TEST_F(FileErrors, AFileWithoutReadPermissionIsAccessDenied) {
     writeFile("locked.cfg", "x");
     ::chmod((dir / "locked.cfg").c_str(), 0);
     std::string out;
-    EXPECT_EQ(readWholeFile(programDir + "locked.cfg", out), AccessDenied);
+    EXPECT_EQ(readWholeFile(programDir + "locked.cfg", out), DosError::AccessDenied);
 }
 
 // A regular file is read in one call into room sized by fstat; whatever its size, and whatever part of
@@ -91,11 +91,11 @@ TEST_F(FileErrors, ReadsWholeFilesAndPrefixesOfEverySize) {
         const std::string content = bytes.substr(0, size);
         writeFile("f.pdr", content);
         std::string out = "stale";
-        ASSERT_EQ(readWholeFile(programDir + "f.pdr", out), 0) << size;
+        ASSERT_EQ(readWholeFile(programDir + "f.pdr", out), DosError::None) << size;
         EXPECT_EQ(out, content) << size;
         for (const std::size_t limit : {std::size_t{0}, std::size_t{1}, size - 1, size, size + 1}) {
             if (limit > size + 1) continue;  // size - 1 of an empty file
-            ASSERT_EQ(readFilePrefix(programDir + "f.pdr", limit, out), 0) << size << " / " << limit;
+            ASSERT_EQ(readFilePrefix(programDir + "f.pdr", limit, out), DosError::None) << size << " / " << limit;
             EXPECT_EQ(out, content.substr(0, limit)) << size << " / " << limit;
         }
     }
@@ -121,7 +121,7 @@ TEST_F(FileErrors, ReadsAPipeToItsEnd) {
         ::close(fd);
     });
     std::string out;
-    EXPECT_EQ(readWholeFile(path, out), 0);
+    EXPECT_EQ(readWholeFile(path, out), DosError::None);
     writer.join();
     EXPECT_EQ(out, sent);
 }
@@ -130,7 +130,7 @@ TEST_F(FileErrors, AFailedReplaceLeavesTheOldFile) {
     writeFile("brondel.cfg", "old");
     std::filesystem::create_directory(dir / "brondel.cfg.new");  // the temporary's name is taken
     std::filesystem::create_directory(dir / "brondel.cfg.new" / "x");
-    EXPECT_NE(replaceFile(programDir + "brondel.cfg", "new"), 0);
+    EXPECT_NE(replaceFile(programDir + "brondel.cfg", "new"), DosError::None);
     EXPECT_EQ(readFile("brondel.cfg"), "old");
 }
 

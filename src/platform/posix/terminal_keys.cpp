@@ -225,18 +225,18 @@ KeyDecoder::Step KeyDecoder::decodeOne(std::string_view& in, bool final, std::ve
         in.remove_prefix(1);
         switch (b) {
         case 0x00:  // Ctrl-@ (Ctrl-Space): the BIOS gives it as an extended key
-            out.push_back(DosKey{3, true});
+            out.push_back(DosKey{scan::CtrlAt, true});
             break;
         case 0x7F:  // the terminal's Backspace (^?), and ^H, are both the PC's Backspace
         case 0x08:
-            out.push_back(DosKey{8, false});
+            out.push_back(DosKey{key::Backspace, false});
             break;
         case '\r':
             afterCR_ = true;
-            out.push_back(DosKey{13, false});
+            out.push_back(DosKey{key::Enter, false});
             break;
         case '\n':
-            if (!wasAfterCR) out.push_back(DosKey{13, false});
+            if (!wasAfterCR) out.push_back(DosKey{key::Enter, false});
             break;
         default:
             out.push_back(DosKey{b, false});
@@ -278,7 +278,7 @@ KeyDecoder::Step KeyDecoder::decodeEscape(std::string_view& in, bool final, std:
                 return Step::Done;
             }
         }
-        out.push_back(DosKey{27, false});
+        out.push_back(DosKey{key::Escape, false});
         in.remove_prefix(1);
         return Step::Done;
     };
@@ -298,7 +298,7 @@ KeyDecoder::Step KeyDecoder::decodeEscape(std::string_view& in, bool final, std:
         const Modifiers m = modifiersOf(i > 2 ? parameters(in.substr(2, i - 2))[0] : 1);
         in.remove_prefix(i + 1);
         if (last == 'M') {
-            out.push_back(DosKey{13, false});  // the keypad's Enter
+            out.push_back(DosKey{key::Enter, false});  // the keypad's Enter
         } else if (const auto c = keypadCharacter(last)) {
             out.push_back(DosKey{static_cast<std::uint8_t>(*c), false});
         } else if (last >= 'a' && last <= 'd') {  // rxvt: control with an arrow

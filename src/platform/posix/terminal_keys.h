@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/keys.h"
+
 namespace brondel {
 
 struct DosKey {
@@ -16,23 +18,6 @@ struct DosKey {
     bool extended = false;  // delivered as 0, then `code`
     friend bool operator==(const DosKey&, const DosKey&) = default;
 };
-
-// Scan codes of the extended keys the programs care about.
-namespace scan {
-inline constexpr std::uint8_t F1 = 59;
-inline constexpr std::uint8_t F10 = 68;
-inline constexpr std::uint8_t Home = 71;
-inline constexpr std::uint8_t Up = 72;
-inline constexpr std::uint8_t PageUp = 73;
-inline constexpr std::uint8_t Left = 75;
-inline constexpr std::uint8_t Right = 77;
-inline constexpr std::uint8_t End = 79;
-inline constexpr std::uint8_t Down = 80;
-inline constexpr std::uint8_t PageDown = 81;
-inline constexpr std::uint8_t Insert = 82;
-inline constexpr std::uint8_t Delete = 83;
-inline constexpr std::uint8_t ShiftTab = 15;
-}  // namespace scan
 
 // How long an unfinished escape sequence may wait for its next byte before the ESC that started it
 // counts as the ESC key. Terminals send a whole sequence at once, so a few milliseconds are plenty and

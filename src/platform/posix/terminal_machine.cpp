@@ -173,7 +173,7 @@ struct TerminalMachine::Impl {
             scanCodeDue = key.code;
             return 0;
         }
-        if (dos && key.code == 3) exitProgram(255);
+        if (dos && key.code == key::CtrlC) exitProgram(255);
         return key.code;
     }
 

@@ -113,7 +113,7 @@ bool TerminalScreen::start(int fd) {
     caps_.clear = capability("clear");
     caps_.el = capability("el");
     caps_.ind = capability("ind");
-    if (caps_.ind.empty()) caps_.ind = "\n";
+    if (caps_.ind.empty()) caps_.ind.assign(1, '\n');
     caps_.rmam = capability("rmam");
     caps_.smam = capability("smam");
     caps_.cup = parametrized("cup");

@@ -6,6 +6,7 @@
 #include "engine/response_file.h"
 #include "platform/exit.h"
 #include "platform/files.h"
+#include "platform/keys.h"
 #include "platform/machine.h"
 #include "settings/settings.h"
 
@@ -69,18 +70,18 @@ void drawPuzzle() {
 }  // namespace
 
 std::uint8_t readPuzzleKey() {
-    const std::uint8_t key = machine().biosReadKey();
-    if (key == 0) (void)machine().biosReadKey();
-    return key;
+    const std::uint8_t code = machine().biosReadKey();
+    if (code == key::Extended) (void)machine().biosReadKey();
+    return code;
 }
 
 void readPuzzleSettings() {
     PuzzleState& st = puzzleState;
     std::string bytes;
-    if (readFilePrefix(st.base + PluginSettingsFileName, 5, bytes) != 0) bytes.clear();
+    if (readFilePrefix(st.base + PluginSettingsFileName, 5, bytes) != DosError::None) bytes.clear();
     const PluginSettings p = pluginSettingsFromBytes(bytes);
     st.backgroundColour = p.backgroundColour;
-    st.normalMode = p.role != 0;
+    st.normalMode = p.role != Role::PatientMode;
     st.programColour = st.normalMode ? p.dufoColour : p.patientColour;
     st.userColour = st.normalMode ? p.patientColour : p.dufoColour;
 }

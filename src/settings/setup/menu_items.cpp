@@ -46,6 +46,17 @@ constexpr std::array<std::string_view, 6> KeyboardLayouts = {
 
 constexpr std::uint8_t Green = 2;
 
+// Lines 1 to 12 show the twelve settings, each of them once.
+constexpr bool eachSettingHasItsLine() {
+    for (int line = 1; line <= 12; ++line) {
+        int fields = 0;
+        for (const SettingsField& f : SettingsFields) fields += f.menuLine == line ? 1 : 0;
+        if (fields != 1) return false;
+    }
+    return true;
+}
+static_assert(eachSettingHasItsLine());
+
 template <std::size_t N>
 ValueView listText(const std::array<std::string_view, N>& list, std::uint8_t value) {
     if (value < 1 || value > N) return {};
@@ -73,39 +84,10 @@ std::string_view menuLabel(int line) {
     return Labels[static_cast<std::size_t>(line - 1)];
 }
 
-const std::uint8_t* menuField(const Settings& s, int line) {
-    switch (line) {
-    case 1:
-        return &s.dufoColour;
-    case 2:
-        return &s.patientColour;
-    case 3:
-        return &s.notesColour;
-    case 4:
-        return &s.backgroundColour;
-    case 5:
-        return &s.autoPrint;
-    case 6:
-        return &s.logging;
-    case 7:
-        return &s.extraPauses;
-    case 8:
-        return &s.role;
-    case 9:
-        return &s.soundCard;
-    case 10:
-        return &s.graphicsCard;
-    case 11:
-        return &s.language;
-    case 12:
-        return &s.keyboardLayout;
-    default:
-        return nullptr;
-    }
-}
-
-std::uint8_t* menuField(Settings& s, int line) {
-    return const_cast<std::uint8_t*>(menuField(static_cast<const Settings&>(s), line));
+const SettingsField* menuField(int line) {
+    for (const SettingsField& f : SettingsFields)
+        if (f.menuLine == line) return &f;
+    return nullptr;
 }
 
 void stepMenuLine(Settings& s, int line) {
@@ -113,9 +95,9 @@ void stepMenuLine(Settings& s, int line) {
         s = defaultSettings();
         return;
     }
-    std::uint8_t* field = menuField(s, line);
+    const SettingsField* field = menuField(line);
     if (field == nullptr) return;
-    std::uint8_t& v = *field;
+    std::uint8_t v = field->byte.get(s);
     if (line <= 3) {
         // text colours: 1 to 15; black would vanish on the black screen, so 0 is never offered
         v = v >= 15 ? 1 : static_cast<std::uint8_t>(v + 1);
@@ -127,11 +109,12 @@ void stepMenuLine(Settings& s, int line) {
         // a value above the list keeps counting (255 wraps to 0) until it comes back into range
         v = v == listEnd(line) ? 1 : static_cast<std::uint8_t>(v + 1);
     }
+    field->byte.set(s, v);
 }
 
 ValueView menuValueView(const Settings& s, int line) {
-    const std::uint8_t* field = menuField(s, line);
-    const std::uint8_t v = field == nullptr ? 0 : *field;
+    const SettingsField* field = menuField(line);
+    const std::uint8_t v = field == nullptr ? 0 : field->byte.get(s);
     switch (line) {
     case 1:
     case 2:

@@ -26,8 +26,7 @@ inline constexpr std::string_view MarkerLetters = "NEOPODSTATNENE";
 std::string_view menuLabel(int line);
 
 // The setting that lines 1 to 12 show and step; nullptr for lines 13 and 14.
-const std::uint8_t* menuField(const Settings& s, int line);
-std::uint8_t* menuField(Settings& s, int line);
+const SettingsField* menuField(int line);
 
 // Enter on a line: the next value of its setting (line 13 sets the defaults, line 14 nothing).
 void stepMenuLine(Settings& s, int line);

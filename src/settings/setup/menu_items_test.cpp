@@ -10,9 +10,9 @@ namespace {
 
 std::uint8_t stepped(int line, std::uint8_t from) {
     Settings s;
-    *menuField(s, line) = from;
+    menuField(line)->byte.set(s, from);
     stepMenuLine(s, line);
-    return *menuField(s, line);
+    return menuField(line)->byte.get(s);
 }
 
 TEST(MenuItems, EnterStepsEachKindOfSetting) {
@@ -98,7 +98,7 @@ TEST(MenuItems, ValueTextsArePaddedToTheirListsWidths) {
     };
     for (const Case& c : cases) {
         Settings s;
-        *menuField(s, c.line) = c.value;
+        menuField(c.line)->byte.set(s, c.value);
         const ValueView v = menuValueView(s, c.line);
         EXPECT_EQ(v.kind, ValueView::Text) << "line " << c.line;
         EXPECT_EQ(std::string(v.text), c.text) << "line " << c.line;
@@ -110,7 +110,7 @@ TEST(MenuItems, ValuesOutsideTheirListsShowNothing) {
     const std::pair<int, std::uint8_t> cases[] = {{8, 2}, {9, 0}, {9, 7}, {10, 12}, {11, 0}, {12, 7}, {12, 255}};
     for (auto [line, value] : cases) {
         Settings s;
-        *menuField(s, line) = value;
+        menuField(line)->byte.set(s, value);
         EXPECT_EQ(menuValueView(s, line).kind, ValueView::Nothing) << "line " << line << " value " << int(value);
     }
 }

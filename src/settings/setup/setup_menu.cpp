@@ -3,6 +3,7 @@
 #include "console/screen.h"
 #include "launch_tokens.h"
 #include "platform/files.h"
+#include "platform/keys.h"
 #include "platform/machine.h"
 #include "settings/setup/menu_items.h"
 
@@ -15,10 +16,6 @@ constexpr std::uint8_t Green = 2;
 constexpr std::uint8_t Block = 0xDB;
 constexpr std::uint8_t LeftTriangle = 0x11;
 constexpr std::uint8_t RightTriangle = 0x10;
-
-constexpr std::uint8_t UpArrow = 72;
-constexpr std::uint8_t DownArrow = 80;
-constexpr std::uint8_t Enter = 13;
 
 // A text the way `say` draws a line, without echo or pauses, in `colour` on black.
 void drawAt(int column, int row, std::string_view text, std::uint8_t colour) {
@@ -98,12 +95,12 @@ void runSetupMenu() {
         drawMarker(st.selected);
         // parked where the console's echo of the key would not be seen
         setCursor(100, 100);
-        const std::uint8_t key = machine().dosReadKey();
-        if (key == 0) {
-            const std::uint8_t scan = machine().dosReadKey();
-            if (scan == UpArrow && st.selected > 1) --st.selected;
-            if (scan == DownArrow && st.selected < MenuLineCount) ++st.selected;
-        } else if (key == Enter) {
+        const std::uint8_t code = machine().dosReadKey();
+        if (code == key::Extended) {
+            const std::uint8_t scanCode = machine().dosReadKey();
+            if (scanCode == scan::Up && st.selected > 1) --st.selected;
+            if (scanCode == scan::Down && st.selected < MenuLineCount) ++st.selected;
+        } else if (code == key::Enter) {
             if (st.selected == SaveLine) break;
             stepMenuLine(st.values, st.selected);
             st.redraw = true;

@@ -3,6 +3,7 @@
 #include "console/screen.h"
 #include "engine/response_file.h"
 #include "platform/files.h"
+#include "platform/keys.h"
 #include "platform/machine.h"
 
 namespace brondel {
@@ -15,7 +16,7 @@ constexpr std::uint8_t LightGreen = 10;
 
 // One key press, its value unused; an extended key's scan code belongs to the same press.
 void awaitKey() {
-    if (machine().biosReadKey() == 0) (void)machine().biosReadKey();
+    if (machine().biosReadKey() == key::Extended) (void)machine().biosReadKey();
 }
 
 }  // namespace
@@ -28,7 +29,7 @@ void showCredits(const std::string& path) {
     v.fill(0, makeAttr(Black, Black));
     std::string bytes;
     // nothing is reported: an unreadable file shows as no credits at all
-    if (readWholeFile(path, bytes) != 0) bytes.clear();
+    if (readWholeFile(path, bytes) != DosError::None) bytes.clear();
     hideCursor();
     const std::string filler = emptyLineFiller();
     LineReader lines(bytes);

@@ -9,6 +9,7 @@
 
 #include "console/keyboard.h"
 #include "console/text.h"
+#include "engine/normalize.h"
 #include "engine/recognizer.h"
 #include "engine/response_file.h"
 #include "engine/word_classes.h"
@@ -59,9 +60,6 @@ constexpr std::array<std::string_view, 30> RequiredFiles = {
     PuzzleFile,
 };
 
-// The normalisation blanks these out of every input line.
-constexpr std::string_view Punctuation = ";.,:\"'-=/!?<>+*()[]%";
-
 constexpr std::size_t PhraseRecord = 7;
 constexpr std::size_t DayRecord = 4;
 constexpr std::size_t PuzzleRowWidth = 80;
@@ -102,7 +100,7 @@ private:
         problems_.push_back({shown(file), line, std::move(message), true});
     }
     static std::string quoted(std::string_view cp895Text) {
-        return "\"" + cp895::toUtf8(cp895Text, true) + "\"";
+        return '"' + cp895::toUtf8(cp895Text, true) + '"';
     }
 
     // A file that could not be loaded reads as one without lines.
@@ -116,13 +114,13 @@ private:
     void load(std::string_view name) {
         DataFile& f = files_[std::string(name)];
         std::string bytes;
-        const int rc = readWholeFile(shown(name), bytes);
-        if (rc == FileNotFound || rc == PathNotFound) {
+        const DosError rc = readWholeFile(shown(name), bytes);
+        if (rc == DosError::FileNotFound || rc == DosError::PathNotFound) {
             error(name, 0, "missing");
             return;
         }
-        if (rc != 0) {
-            error(name, 0, "cannot be read (DOS error " + std::to_string(rc) + ")");
+        if (rc != DosError::None) {
+            error(name, 0, "cannot be read (DOS error " + std::to_string(static_cast<int>(rc)) + ")");
             return;
         }
         f.loaded = true;
@@ -354,11 +352,11 @@ private:
 
     void checkFixedSize(const std::string& name, std::size_t size, const char* what) {
         std::string bytes;
-        const int rc = readFilePrefix(shown(name), size + 1, bytes);
-        if (rc == FileNotFound || rc == PathNotFound)
+        const DosError rc = readFilePrefix(shown(name), size + 1, bytes);
+        if (rc == DosError::FileNotFound || rc == DosError::PathNotFound)
             error(name, 0, "missing");
-        else if (rc != 0)
-            error(name, 0, "cannot be read (DOS error " + std::to_string(rc) + ")");
+        else if (rc != DosError::None)
+            error(name, 0, "cannot be read (DOS error " + std::to_string(static_cast<int>(rc)) + ")");
         else if (bytes.size() < size)
             error(name, 0,
                   "a " + std::string(what) + " has " + std::to_string(size) + " bytes, this one " +

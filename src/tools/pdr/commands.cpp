@@ -1,10 +1,8 @@
 #include "tools/pdr/commands.h"
 
-#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <iostream>
-#include <map>
 #include <string_view>
 
 #include "brondel_version.h"
@@ -21,92 +19,46 @@ namespace brondel::pdr {
 
 namespace {
 
-const char* dosErrorText(int code) {
-    switch (code) {
-    case FileNotFound: return "file not found";
-    case PathNotFound: return "path not found";
-    case TooManyOpenFiles: return "too many open files";
-    case AccessDenied: return "access denied";
-    case DiskReadError: return "read error";
-    case DiskWriteError: return "write error";
-    default: return "error";
-    }
+// The source file of a command that compiles one, read whole.
+bool readSource(const std::string& src, std::string& text, std::ostream& err) {
+    const DosError rc = readWholeFile(src, text);
+    if (rc != DosError::None) ioError(err, "read", src, rc);
+    return rc == DosError::None;
 }
 
-// The words of a command line after the command's name: its flags and the rest in order.
-struct Arguments {
-    std::vector<std::string> positional;
-    std::map<std::string, std::vector<std::string>> flags;  // a flag with a value collects each value
-    std::string wrong;                                      // the first word that is no flag of the command
-};
-
-// `valued` flags take the next word as their value.
-Arguments parse(const std::vector<std::string>& args, std::initializer_list<std::string_view> plain,
-                std::initializer_list<std::string_view> valued) {
-    Arguments a;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        const std::string& w = args[i];
-        if (w.size() < 2 || w[0] != '-') {
-            a.positional.push_back(w);
-        } else if (std::find(plain.begin(), plain.end(), w) != plain.end()) {
-            a.flags[w];
-        } else if (std::find(valued.begin(), valued.end(), w) != valued.end() && i + 1 < args.size()) {
-            a.flags[w].push_back(args[++i]);
-        } else if (a.wrong.empty()) {
-            a.wrong = w;
-        }
-    }
-    return a;
+int writeTarget(const std::string& dest, std::string_view bytes, std::ostream& err) {
+    const DosError rc = replaceFile(dest, bytes);
+    return rc == DosError::None ? Ok : ioError(err, "write", dest, rc);
 }
 
-bool wrongCount(const Arguments& a, std::size_t least, std::size_t most) {
-    return !a.wrong.empty() || a.positional.size() < least || a.positional.size() > most;
+int notWritten(const std::string& dest, std::ostream& err) {
+    err << "pdr: " << dest << " is not written\n";
+    return ProblemsFound;
 }
 
 int encodeCommand(const Arguments& a, std::ostream& err) {
-    if (wrongCount(a, 2, 2)) return usage(err, "encode takes SRC.txt DEST.pdr");
+    if (misfits(err, a, 2, 2, "encode takes SRC.txt DEST.pdr")) return UsageOrIoError;
     const std::string& src = a.positional[0];
     std::string text;
-    if (const int rc = readWholeFile(src, text)) return ioError(err, "read", src, rc);
+    if (!readSource(src, text, err)) return UsageOrIoError;
     const Encoded e = encodeText(text, src);
     if (!e.problems.empty()) {
         printProblems(err, e.problems);
-        err << "pdr: " << a.positional[1] << " is not written\n";
-        return ProblemsFound;
+        return notWritten(a.positional[1], err);
     }
-    if (const int rc = replaceFile(a.positional[1], e.bytes))
-        return ioError(err, "write", a.positional[1], rc);
-    return Ok;
+    return writeTarget(a.positional[1], e.bytes, err);
 }
 
 int decodeCommand(const Arguments& a, std::ostream& out, std::ostream& err) {
-    if (wrongCount(a, 1, 2)) return usage(err, "decode takes [--credits] SRC.pdr [DEST.txt]");
+    if (misfits(err, a, 1, 2, "decode takes [--credits] SRC.pdr [DEST.txt]")) return UsageOrIoError;
     std::string stored;
-    if (const int rc = readWholeFile(a.positional[0], stored))
-        return ioError(err, "read", a.positional[0], rc);
-    const std::string text = decodeText(stored, a.flags.count("--credits") > 0);
+    if (!readSource(a.positional[0], stored, err)) return UsageOrIoError;
+    const std::string text = decodeText(stored, a.has("--credits"));
     if (a.positional.size() == 1) {
         out << text;
         return out ? Ok : UsageOrIoError;
     }
-    if (const int rc = replaceFile(a.positional[1], text)) return ioError(err, "write", a.positional[1], rc);
-    return Ok;
-}
-
-int keysCommand(const Arguments& a, std::ostream& err) {
-    if (wrongCount(a, 2, 2)) return usage(err, "keys takes SRC.txt DEST.key");
-    const std::string& src = a.positional[0];
-    std::string text;
-    if (const int rc = readWholeFile(src, text)) return ioError(err, "read", src, rc);
-    const CompiledLayout layout = compileLayout(text, src);
-    printProblems(err, layout.problems);
-    if (anyError(layout.problems)) {
-        err << "pdr: " << a.positional[1] << " is not written\n";
-        return ProblemsFound;
-    }
-    const std::string_view bytes(reinterpret_cast<const char*>(layout.bytes.data()), layout.bytes.size());
-    if (const int rc = replaceFile(a.positional[1], bytes)) return ioError(err, "write", a.positional[1], rc);
-    return Ok;
+    return writeTarget(a.positional[1], text, err);
 }
 
 template <std::size_t N>
@@ -114,15 +66,25 @@ std::string_view asBytes(const std::array<std::uint8_t, N>& a) {
     return {reinterpret_cast<const char*>(a.data()), N};
 }
 
+int keysCommand(const Arguments& a, std::ostream& err) {
+    if (misfits(err, a, 2, 2, "keys takes SRC.txt DEST.key")) return UsageOrIoError;
+    const std::string& src = a.positional[0];
+    std::string text;
+    if (!readSource(src, text, err)) return UsageOrIoError;
+    const CompiledLayout layout = compileLayout(text, src);
+    printProblems(err, layout.problems);
+    if (anyError(layout.problems)) return notWritten(a.positional[1], err);
+    return writeTarget(a.positional[1], asBytes(layout.bytes), err);
+}
+
 int defaultsCommand(const Arguments& a, std::ostream& err) {
-    if (wrongCount(a, 1, 1)) return usage(err, "defaults takes DIR [--keep]");
+    if (misfits(err, a, 1, 1, "defaults takes DIR [--keep]")) return UsageOrIoError;
     const std::string prefix = a.positional[0].back() == '/' ? a.positional[0] : a.positional[0] + "/";
     std::error_code ec;
     std::filesystem::create_directories(prefix + "plugins", ec);
     const std::string cfg = prefix + SettingsFileName;
     const std::string pfg = prefix + PluginSettingsFileName;
-    const bool keep = a.flags.count("--keep") > 0;
-    if (!keep) {
+    if (!a.has("--keep")) {
         if (!writeSettingsFiles(prefix, defaultSettings())) {
             err << "pdr: cannot write " << cfg << " and " << pfg << "\n";
             return UsageOrIoError;
@@ -131,24 +93,21 @@ int defaultsCommand(const Arguments& a, std::ostream& err) {
     }
     Settings s = defaultSettings();
     if (!fileExists(cfg)) {
-        if (const int rc = replaceFile(cfg, asBytes(settingsBytes(s)))) return ioError(err, "write", cfg, rc);
+        if (writeTarget(cfg, asBytes(settingsBytes(s)), err) != Ok) return UsageOrIoError;
     } else {
         // the plugin file mirrors the settings a user has made
         std::string bytes;
-        if (readFilePrefix(cfg, Settings::Size, bytes) == 0 && bytes.size() == Settings::Size)
+        if (readFilePrefix(cfg, Settings::Size, bytes) == DosError::None && bytes.size() == Settings::Size)
             s = settingsFromBytes(bytes);
     }
-    if (!fileExists(pfg)) {
-        if (const int rc = replaceFile(pfg, asBytes(pluginSettingsBytes(pluginSettingsOf(s)))))
-            return ioError(err, "write", pfg, rc);
-    }
+    if (!fileExists(pfg)) return writeTarget(pfg, asBytes(pluginSettingsBytes(pluginSettingsOf(s))), err);
     return Ok;
 }
 
 int checkCommand(const Arguments& a, std::ostream& out, std::ostream& err) {
-    if (wrongCount(a, 1, 1)) return usage(err, "check takes DIR [--unbuilt-plugin NAME]...");
+    if (misfits(err, a, 1, 1, "check takes DIR [--unbuilt-plugin NAME]...")) return UsageOrIoError;
     if (!std::filesystem::is_directory(a.positional[0]))
-        return ioError(err, "check", a.positional[0], PathNotFound);
+        return ioError(err, "check", a.positional[0], DosError::PathNotFound);
     CheckOptions options;
     if (const auto it = a.flags.find("--unbuilt-plugin"); it != a.flags.end())
         options.unbuiltPlugins = it->second;
@@ -158,17 +117,6 @@ int checkCommand(const Arguments& a, std::ostream& out, std::ostream& err) {
 }
 
 }  // namespace
-
-int ioError(std::ostream& err, const char* doing, const std::string& path, int code) {
-    err << "pdr: cannot " << doing << " " << path << " (DOS error " << code << ", " << dosErrorText(code)
-        << ")\n";
-    return UsageOrIoError;
-}
-
-int usage(std::ostream& err, const std::string& what) {
-    err << "pdr: " << what << "\n" << UsageLine << "\n";
-    return UsageOrIoError;
-}
 
 int runPdr(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.empty()) return usage(err, "no command");
@@ -181,11 +129,11 @@ int runPdr(const std::vector<std::string>& args, std::ostream& out, std::ostream
         out << "pdr " << BrondelVersion << "\n";
         return Ok;
     }
-    if (command == "encode") return encodeCommand(parse(args, {}, {}), err);
-    if (command == "decode") return decodeCommand(parse(args, {"--credits"}, {}), out, err);
-    if (command == "keys") return keysCommand(parse(args, {}, {}), err);
-    if (command == "defaults") return defaultsCommand(parse(args, {"--keep"}, {}), err);
-    if (command == "check") return checkCommand(parse(args, {}, {"--unbuilt-plugin"}), out, err);
+    if (command == "encode") return encodeCommand(parseArguments(args, {}), err);
+    if (command == "decode") return decodeCommand(parseArguments(args, {"--credits"}), out, err);
+    if (command == "keys") return keysCommand(parseArguments(args, {}), err);
+    if (command == "defaults") return defaultsCommand(parseArguments(args, {"--keep"}), err);
+    if (command == "check") return checkCommand(parseArguments(args, {}, {"--unbuilt-plugin"}), out, err);
     if (command == "why") return whyCommand(args, std::cin, out, err);
     return usage(err, "unknown command \"" + command + "\"");
 }

@@ -52,7 +52,7 @@ TEST_F(Pdr, CompilesLayouts) {
     EXPECT_EQ(run({"keys", path("k.txt"), path("k.key")}), Ok);
     EXPECT_EQ(readFile("k.key"), "yzzy" + std::string(180, '\0'));
     std::string tooMany;
-    for (int k = 0; k < 93; ++k) tooMany += "\\" + std::to_string(40 + k) + " \\200\n";
+    for (int k = 0; k < 93; ++k) tooMany += '\\' + std::to_string(40 + k) + " \\200\n";
     writeFile("many.txt", tooMany);
     EXPECT_EQ(run({"keys", path("many.txt"), path("many.key")}), ProblemsFound);
     EXPECT_FALSE(std::filesystem::exists(dir / "many.key"));
@@ -118,6 +118,26 @@ TEST_F(Pdr, TellsUsageAndIoErrorsApart) {
     writeFile("a.txt", "a\n");
     EXPECT_EQ(run({"encode", path("a.txt"), path("no/such/folder/a.pdr")}), UsageOrIoError);
     EXPECT_EQ(run({"check", path("no/such/folder")}), UsageOrIoError);
+}
+
+// An empty name is no folder: "" + "/" would be the root, where `defaults` would write the settings of a
+// program directory that is not there.
+TEST_F(Pdr, AnEmptyNameIsAUsageErrorAndWritesNothing) {
+    writeDataSet();
+    const std::vector<std::vector<std::string>> cases = {
+        {"defaults", ""},       {"defaults", "", "--keep"}, {"check", ""},
+        {"why", "", "pes"},     {"why", "--summary", ""},   {"encode", "", path("a.pdr")},
+        {"decode", ""},         {"keys", path("k.txt"), ""},
+    };
+    for (const auto& args : cases) {
+        EXPECT_EQ(run(args), UsageOrIoError) << args[0];
+        EXPECT_NE(err.str().find("pdr: an empty name names no file or folder; " + args[0] + " takes"),
+                  std::string::npos)
+            << args[0] << ": " << err.str();
+        EXPECT_NE(err.str().find("usage: pdr"), std::string::npos) << err.str();
+    }
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::current_path() / SettingsFileName));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path("/") / SettingsFileName));
 }
 
 TEST_F(Pdr, HelpNamesEveryCommandAndClass) {

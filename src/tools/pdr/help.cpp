@@ -170,8 +170,10 @@ std::string helpText() {
     std::string text = Intro;
     std::string signs;
     for (int b = 0x80; b < 0xFF; ++b)
-        if (unstorableReason(static_cast<std::uint8_t>(b)) != nullptr)
-            signs += (signs.empty() ? "" : " ") + cp895::utf8(cp895::glyph(static_cast<std::uint8_t>(b)));
+        if (unstorableReason(static_cast<std::uint8_t>(b)) != nullptr) {
+            if (!signs.empty()) signs += ' ';
+            signs += cp895::utf8(cp895::glyph(static_cast<std::uint8_t>(b)));
+        }
     text += "  " + signs + "\n" + Middle;
     for (const ClassHelp& c : ClassHelps) {
         std::string row = "    " + std::string(c.name);

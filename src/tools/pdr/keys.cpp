@@ -4,7 +4,9 @@
 #include <optional>
 #include <vector>
 
+#include "console/keyboard.h"
 #include "platform/cp895.h"
+#include "platform/keys.h"
 #include "tools/pdr/source_text.h"
 
 namespace brondel::pdr {
@@ -48,7 +50,7 @@ std::optional<std::uint8_t> code(std::string_view token, std::string& why) {
         const bool hex = token[1] == 'x' || token[1] == 'X';
         const auto v = number(token.substr(hex ? 2 : 1), hex ? 16 : 10);
         if (!v) {
-            why = "\"" + std::string(token) + "\" is no code: write \\0 to \\255 or \\x00 to \\xFF";
+            why = '"' + std::string(token) + "\" is no code: write \\0 to \\255 or \\x00 to \\xFF";
             return std::nullopt;
         }
         return static_cast<std::uint8_t>(*v);
@@ -56,7 +58,7 @@ std::optional<std::uint8_t> code(std::string_view token, std::string& why) {
     std::string_view rest = token;
     const auto c = cp895::nextCodePoint(rest);
     if (!c || !rest.empty()) {
-        why = "\"" + std::string(token) + "\" is not one character (write a code by number as \\NNN)";
+        why = '"' + std::string(token) + "\" is not one character (write a code by number as \\NNN)";
         return std::nullopt;
     }
     const auto b = cp895::fromUnicode(*c);
@@ -66,8 +68,6 @@ std::optional<std::uint8_t> code(std::string_view token, std::string& why) {
     }
     return *b;
 }
-
-bool neverTranslated(std::uint8_t k) { return k <= 19 || k == 27 || k == 32; }
 
 }  // namespace
 
@@ -102,12 +102,12 @@ CompiledLayout compileLayout(std::string_view utf8, const std::string& fileName)
             continue;
         }
         if (*replacement == *key) problems.push_back({fileName, number, "the pair changes nothing", true});
-        if (*replacement == 0)
+        if (*replacement == key::Extended)
             problems.push_back(
                 {fileName, number, "a replacement 0 makes the key an extended-key prefix", true});
-        if (*replacement == 8)
+        if (*replacement == key::Backspace)
             problems.push_back({fileName, number, "a replacement 8 makes the key a backspace", true});
-        if (*replacement == 13)
+        if (*replacement == key::Enter)
             problems.push_back({fileName, number, "a replacement 13 makes the key end the line", true});
         if (const auto seen = lineOfKey.find(*key); seen != lineOfKey.end())
             problems.push_back(

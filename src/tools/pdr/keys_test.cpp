@@ -46,7 +46,7 @@ TEST(Keys, TheLaterOfTwoPairsForOneKeyWinsAndIsToldOf) {
 
 TEST(Keys, HoldsNinetyTwoPairsAndNoMore) {
     std::string source;
-    for (int k = 0; k < 92; ++k) source += "\\" + std::to_string(33 + k) + " \\200\n";
+    for (int k = 0; k < 92; ++k) source += '\\' + std::to_string(33 + k) + " \\200\n";
     const CompiledLayout full = compileLayout(source, "full.txt");
     EXPECT_TRUE(full.problems.empty());
     EXPECT_EQ(full.bytes[182], 33 + 91);

@@ -6,7 +6,7 @@ namespace brondel::pdr {
 
 std::string formatProblem(const Problem& p) {
     std::string s = p.file;
-    if (p.line > 0) s += ":" + std::to_string(p.line);
+    if (p.line > 0) s += ':' + std::to_string(p.line);
     s += ": ";
     if (p.warning) s += "warning: ";
     return s + p.message;

@@ -30,7 +30,7 @@ std::string describeChar(char32_t c) {
         if (c == '\r') return std::string("a CR (") + code + ")";
         return std::string("the control code ") + code;
     }
-    return "\"" + cp895::utf8(c) + "\" (" + code + ")";
+    return '"' + cp895::utf8(c) + "\" (" + code + ")";
 }
 
 const char* unstorableReason(std::uint8_t plain) {

@@ -6,24 +6,31 @@
 
 #include "console/keyboard.h"
 #include "console/text.h"
+#include "engine/normalize.h"
 #include "engine/response_file.h"
 #include "platform/cp895.h"
 #include "platform/exit.h"
 #include "platform/files.h"
 #include "settings/settings.h"
-#include "tools/pdr/commands.h"
+#include "tools/pdr/command_line.h"
 #include "tools/pdr/source_text.h"
-#include "visit/conversation.h"
 
 namespace brondel::pdr {
 
 namespace {
 
-constexpr std::array<std::string_view, ResponderCount> ResponderNames = {"phrase book", "keyword", "numeral",
-                                                                        "don't know"};
+// The responders a data set makes answer, in the chain's order, as the summary names them.
+struct Named {
+    Responder responder;
+    std::string_view name;
+};
+constexpr std::array<Named, 4> Reported = {{{Responder::PhraseBook, "phrase book"},
+                                            {Responder::Keyword, "keyword"},
+                                            {Responder::Numeral, "numeral"},
+                                            {Responder::DontKnow, "don't know"}}};
 
 std::string utf8(std::string_view cp895Text) { return cp895::toUtf8(cp895Text, true); }
-std::string quoted(std::string_view cp895Text) { return "\"" + utf8(cp895Text) + "\""; }
+std::string quoted(std::string_view cp895Text) { return '"' + utf8(cp895Text) + '"'; }
 
 std::string percent(std::size_t part, std::size_t whole) {
     char text[16];
@@ -58,7 +65,7 @@ class VisitSetting {
 public:
     VisitSetting(const std::string& dir, bool patient) : dir_(programDir), role_(settings.role) {
         programDir = dir.ends_with('/') ? dir : dir + "/";
-        settings.role = patient ? 0 : 1;
+        settings.role = patient ? Role::PatientMode : Role::NormalMode;
     }
     VisitSetting(const VisitSetting&) = delete;
     VisitSetting& operator=(const VisitSetting&) = delete;
@@ -69,58 +76,33 @@ public:
 
 private:
     std::string dir_;
-    std::uint8_t role_;
+    Role role_;
 };
-
-struct WhyArguments {
-    std::string dir;
-    std::vector<std::string> lines;
-    bool patient = false;
-    bool summary = false;
-    std::string wrong;  // the first word that is no flag of the command
-    bool haveDir = false;
-};
-
-WhyArguments parseWhy(const std::vector<std::string>& args) {
-    WhyArguments a;
-    bool flags = true;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        const std::string& w = args[i];
-        if (flags && w == "--") {
-            flags = false;
-        } else if (flags && w == "--patient") {
-            a.patient = true;
-        } else if (flags && w == "--summary") {
-            a.summary = true;
-        } else if (flags && w.size() >= 2 && w[0] == '-') {
-            if (a.wrong.empty()) a.wrong = w;
-        } else if (!a.haveDir) {
-            a.dir = w;
-            a.haveDir = true;
-        } else {
-            a.lines.push_back(w);
-        }
-    }
-    return a;
-}
 
 }  // namespace
 
 Verdict whyAnswered(const ShortStr& normalised) {
     Verdict v;
     v.input = normalised;
-    v.records = findStandardRecords(normalised);
-    if (!v.records.empty()) {
-        v.responder = Responder::PhraseBook;
-        return v;
-    }
-    v.keyword = findKeywordDetailed(normalised);
-    if (v.keyword.line != 0) {
-        v.responder = Responder::Keyword;
-        return v;
-    }
-    v.numeral = findNumeral(normalised);
-    v.responder = v.numeral ? Responder::Numeral : Responder::DontKnow;
+    v.responder = runAnswerChain([&](Responder r) {
+        switch (r) {
+        case Responder::PrintPhrase:
+        case Responder::JokeMode:
+            return false;  // the visit's own, not the data set's
+        case Responder::PhraseBook:
+            v.records = findStandardRecords(normalised);
+            return !v.records.empty();
+        case Responder::Keyword:
+            v.keyword = findKeywordDetailed(normalised);
+            return v.keyword.line != 0;
+        case Responder::Numeral:
+            v.numeral = findNumeral(normalised);
+            return static_cast<bool>(v.numeral);
+        case Responder::DontKnow:
+            break;
+        }
+        return true;
+    });
     return v;
 }
 
@@ -142,6 +124,8 @@ std::string describeVerdict(const Verdict& v) {
                    quoted(v.numeral.text) + " stands in the line\n";
         return s + "  numeral: input word " + std::to_string(v.numeral.word) + " " + quoted(v.numeral.text) +
                " is a number\n";
+    case Responder::PrintPhrase:
+    case Responder::JokeMode:
     case Responder::DontKnow:
         break;
     }
@@ -161,11 +145,13 @@ std::string summaryLine(const Tally& t) {
         s = "no line to answer";
     } else {
         s = count(total, "line", "lines") + ":";
-        for (std::size_t r = 0; r < ResponderCount; ++r)
-            s += std::string(r == 0 ? " " : ", ") + std::string(ResponderNames[r]) + " " +
-                 percent(t.answered[r], total);
-        const std::size_t understood = t.answered[static_cast<std::size_t>(Responder::PhraseBook)] +
-                                       t.answered[static_cast<std::size_t>(Responder::Keyword)];
+        const auto share = [&](Responder r) { return t.answered[static_cast<std::size_t>(r)]; };
+        for (const Named& r : Reported) {
+            s += s.back() == ':' ? " " : ", ";
+            s += r.name;
+            s += ' ' + percent(share(r.responder), total);
+        }
+        const std::size_t understood = share(Responder::PhraseBook) + share(Responder::Keyword);
         s += " - phrase book or keyword " + percent(understood, total);
     }
     std::vector<std::string> left;
@@ -203,14 +189,15 @@ std::optional<TypedLine> typedLine(std::string_view utf8Text, std::string& whyNo
 }
 
 int whyCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
-    const WhyArguments a = parseWhy(args);
-    if (!a.wrong.empty() || !a.haveDir) {
-        const std::string what = a.wrong.empty() ? "" : "no option " + a.wrong + "; ";
-        return usage(err, what + "why takes DIR [--patient] [--summary] [--] [LINE ...]");
-    }
-    if (!std::filesystem::is_directory(a.dir)) return ioError(err, "read", a.dir, PathNotFound);
+    const Arguments a = parseArguments(args, {"--patient", "--summary"});
+    if (misfits(err, a, 1, SIZE_MAX, "why takes DIR [--patient] [--summary] [--] [LINE ...]"))
+        return UsageOrIoError;
+    const std::string& dir = a.positional[0];
+    const std::vector<std::string> lines(a.positional.begin() + 1, a.positional.end());
+    const bool summary = a.has("--summary");
+    if (!std::filesystem::is_directory(dir)) return ioError(err, "read", dir, DosError::PathNotFound);
 
-    const VisitSetting visit(a.dir, a.patient);
+    const VisitSetting visit(dir, a.has("--patient"));
     Tally tally;
     std::size_t number = 0;
     auto one = [&](std::string_view given) {
@@ -234,18 +221,18 @@ int whyCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
             tally.add(v.responder);
             report += describeVerdict(v);
         }
-        if (!a.summary) out << report;
+        if (!summary) out << report;
     };
     try {
-        if (!a.lines.empty()) {
-            for (const std::string& line : a.lines) one(line);
+        if (!lines.empty()) {
+            for (const std::string& line : lines) one(line);
         } else {
             for (std::string line; std::getline(in, line);) one(line);
         }
     } catch (const RuntimeError& e) {
         return ioError(err, "read", e.fileName, e.code);
     }
-    if (a.summary) out << summaryLine(tally);
+    if (summary) out << summaryLine(tally);
     return out ? Ok : UsageOrIoError;
 }
 

@@ -1,10 +1,10 @@
 // `pdr why`: which responder of the answer chain would answer a line, asked of the responders
-// themselves. A line is normalised as the conversation loop normalises it and handed, in the chain's
-// order, to the phrase book, the keyword recognizer and the numerals, each through its own "would you
-// answer" function; what none of them takes gets a don't-know answer. Nothing is said and nothing is
-// drawn at random. Only the answer chain is asked: the dot-commands, the print phrases, the joke modes
-// and the reaction to repeated lines stand before it in a visit, and a line that is empty after
-// trimming ends the visit without an answer.
+// themselves. A line is normalised as the conversation loop normalises it and handed down the chain
+// (engine/answer_chain.h) to the phrase book, the keyword recognizer and the numerals, each through its
+// own "would you answer" function; what none of them takes gets a don't-know answer. Nothing is said and
+// nothing is drawn at random. Only what the data set answers is asked: the print phrases and the joke
+// modes of the chain, and the dot-commands and the reaction to repeated lines before it, are the
+// visit's own, and a line that is empty after trimming ends the visit without an answer.
 #pragma once
 
 #include <array>
@@ -18,13 +18,12 @@
 #include <vector>
 
 #include "console/short_str.h"
+#include "engine/answer_chain.h"
+#include "engine/numerals.h"
+#include "engine/phrase_book.h"
 #include "engine/recognizer.h"
-#include "engine/responders.h"
 
 namespace brondel::pdr {
-
-enum class Responder : std::uint8_t { PhraseBook, Keyword, Numeral, DontKnow };
-inline constexpr std::size_t ResponderCount = 4;
 
 // What answers one normalised line, and the evidence. The role and the program directory are those in
 // force (settings.role, programDir); a missing data file throws the run-time error as in a visit.
@@ -43,7 +42,7 @@ std::string describeVerdict(const Verdict& v);
 
 // The lines answered by each responder; the lines that end a visit are counted apart.
 struct Tally {
-    std::array<std::size_t, ResponderCount> answered{};
+    std::array<std::size_t, AnswerChain.size()> answered{};
     std::size_t endings = 0;  // empty after trimming: they end the visit
     std::size_t skipped = 0;  // not convertible to the code page
     void add(Responder r) { ++answered[static_cast<std::size_t>(r)]; }

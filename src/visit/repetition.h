@@ -1,11 +1,10 @@
-// What the conversation loop reacts to before the response engine sees a line: the hidden
-// dot-commands (clear the screen, the time, the funeral, the three joke modes), the phrases that switch
-// the printer transcript on and off, the joke modes' answers, and the speaker's patience with the same
-// line typed again and again, which runs out step by step until he breaks down.
+// The speaker's patience with the same line typed again and again, which runs out step by step until
+// he breaks down.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "console/short_str.h"
 
@@ -31,11 +30,6 @@ inline RepetitionState repetitionState;
 // The start values of the history (start-up).
 void initRepetitionHistory();
 
-// The line as typed, lower-cased and otherwise untouched, against every command; true when one matched.
-bool runDotCommand(const ShortStr& raw);
-// The funeral of the patient (".pohreb", patient mode only); brings the level back to 0.
-void holdFuneral();
-
 // The same normalised input as in each of the last three turns is a repetition: its reaction is said
 // and the level climbs. True when the turn was handled.
 bool checkRepetition();
@@ -44,10 +38,5 @@ bool checkRepetition();
 ShortStr repetitionReaction(std::uint8_t level);
 // End of every turn: the normalised input enters the history.
 void rememberInput();
-
-// "vytlac rozhovor" and its fellows switch printing on, "netlac rozhovor" and its fellows off.
-bool runPrintPhrase();
-// Swearing, else Hungarian, else nonsense mode, whichever is on first, answers the turn.
-bool answerInJokeMode();
 
 }  // namespace brondel
