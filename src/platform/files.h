@@ -19,24 +19,41 @@ std::string currentDirectoryPrefix();
 // The DOS error number for an errno value of a failed open, read or write.
 int dosErrorFromErrno(int err, bool writing);
 
-// Reads the whole file into `out`. Returns 0 or a DOS error number.
+// Opens a data file for reading in a way that cannot hold the program: the open waits for no writer
+// of a pipe and takes no terminal over. What is not a plain file (a pipe, a device, a folder) is
+// refused as access denied, as DOS refused to read a device or a folder as a data file: a read of it
+// could wait for bytes for ever, or never end. Returns 0 with the descriptor in `fd` (the caller
+// closes it), or a DOS error number.
+int openDataFile(const std::string& path, int& fd);
+
+// Reads the whole data file into `out`. Returns 0 or a DOS error number.
 int readWholeFile(const std::string& path, std::string& out);
 
-// Reads at most `limit` bytes from the start of the file. Returns 0 or a DOS error number; a file
+// Reads at most `limit` bytes from the start of the data file. Returns 0 or a DOS error number; a file
 // shorter than `limit` is no error here (out is then shorter).
 int readFilePrefix(const std::string& path, std::size_t limit, std::string& out);
 
+// Reads a file a tool's user names as its input to its end, whatever it is: there a pipe from another
+// program may stand for a file, and the user who waits on it can stop the tool. Returns 0 or a DOS
+// error number.
+int readAnyFile(const std::string& path, std::string& out);
+
 bool fileExists(const std::string& path);
 
-// Replaces the file whole: the bytes are written to a new file beside it, flushed, and renamed over
-// the old one, so a crash or a full disk never leaves a half-written file. Returns 0 or a DOS error.
+// Replaces the file whole: the bytes are written to a new file of a name of its own beside it,
+// flushed, and renamed over the old one, so a crash, a full disk or another save at the same time
+// never leaves a half-written file. The file keeps its mode (and its owner, where that may be kept).
+// A link is followed to the file it names, which is replaced where it lies, so the link stays a link.
+// A file marked read-only (no write permission for anyone), one the user may not write, and what is
+// not a plain file are left as they are: access denied. Returns 0 or a DOS error number.
 int replaceFile(const std::string& path, std::string_view bytes);
 
 // Creates an empty file when none exists. Returns 0 or a DOS error number.
 int createEmptyFile(const std::string& path);
 
 // A file open for appending; every write goes straight to the operating system, so what was written
-// survives a crash or a kill of the program.
+// survives a crash or a kill of the program. Neither the open nor a write can hold the program: a pipe
+// without a reader fails the open, and one whose reader stops taking bytes fails the write.
 class AppendFile {
 public:
     AppendFile() = default;

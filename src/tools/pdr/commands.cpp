@@ -66,7 +66,7 @@ int encodeCommand(const Arguments& a, std::ostream& err) {
     if (wrongCount(a, 2, 2)) return usage(err, "encode takes SRC.txt DEST.pdr");
     const std::string& src = a.positional[0];
     std::string text;
-    if (const int rc = readWholeFile(src, text)) return ioError(err, "read", src, rc);
+    if (const int rc = readAnyFile(src, text)) return ioError(err, "read", src, rc);
     const Encoded e = encodeText(text, src);
     if (!e.problems.empty()) {
         printProblems(err, e.problems);
@@ -81,7 +81,7 @@ int encodeCommand(const Arguments& a, std::ostream& err) {
 int decodeCommand(const Arguments& a, std::ostream& out, std::ostream& err) {
     if (wrongCount(a, 1, 2)) return usage(err, "decode takes [--credits] SRC.pdr [DEST.txt]");
     std::string stored;
-    if (const int rc = readWholeFile(a.positional[0], stored))
+    if (const int rc = readAnyFile(a.positional[0], stored))
         return ioError(err, "read", a.positional[0], rc);
     const std::string text = decodeText(stored, a.flags.count("--credits") > 0);
     if (a.positional.size() == 1) {
@@ -96,7 +96,7 @@ int keysCommand(const Arguments& a, std::ostream& err) {
     if (wrongCount(a, 2, 2)) return usage(err, "keys takes SRC.txt DEST.key");
     const std::string& src = a.positional[0];
     std::string text;
-    if (const int rc = readWholeFile(src, text)) return ioError(err, "read", src, rc);
+    if (const int rc = readAnyFile(src, text)) return ioError(err, "read", src, rc);
     const CompiledLayout layout = compileLayout(text, src);
     printProblems(err, layout.problems);
     if (anyError(layout.problems)) {
