@@ -1,11 +1,13 @@
 #include "settings/settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
 #include "platform/exit.h"
 #include "platform/files.h"
+#include "support/file_size_limit.h"
 #include "support/headless_test.h"
 
 namespace brondel {
@@ -98,12 +100,24 @@ TEST_F(SettingsFileTest, AFileThatCannotBeWrittenLeavesTheOtherWritten) {
 
 TEST_F(SettingsFileTest, AWriteThatFailsLeavesTheOldFileWhole) {
     writeFile("brondel.cfg", bytesOf({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
-    // the temporary file cannot be made where a directory of its name stands: the old file stays
-    std::filesystem::create_directories(dir / "brondel.cfg.new");
     std::filesystem::create_directories(dir / "plugins");
-    writeSettingsFiles(programDir, defaultSettings());
+    {
+        // the disk fills up after 8 bytes: the 12 of brondel.cfg do not fit, the 6 of the plugin file do
+        const test::FileSizeLimit diskFull(8);
+        EXPECT_FALSE(writeSettingsFiles(programDir, defaultSettings()));
+    }
     EXPECT_EQ(readFile("brondel.cfg"), bytesOf({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
     EXPECT_EQ(readFile("plugins/0brondel.pfg").size(), 6u);
+}
+
+// A read-only brondel.cfg is the user's word: it stays as it is, and the plugin file is still written.
+TEST_F(SettingsFileTest, AReadOnlySettingsFileStaysAsItIs) {
+    writeFile("brondel.cfg", bytesOf({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    ::chmod((dir / "brondel.cfg").c_str(), 0444);
+    std::filesystem::create_directories(dir / "plugins");
+    EXPECT_FALSE(writeSettingsFiles(programDir, defaultSettings()));
+    EXPECT_EQ(readFile("brondel.cfg"), bytesOf({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    EXPECT_EQ(readFile("plugins/0brondel.pfg"), bytesOf({10, 2, 0, 1, 1, 1}));
 }
 
 }  // namespace

@@ -263,6 +263,38 @@ def folder_in_place_of(relative):
     return prepare
 
 
+def fifo_in_place_of(relative, writer=False):
+    """A named pipe where a data file should be; with `writer`, one held open by a writer that never
+    writes, so that a read of it would wait for bytes."""
+    def prepare(s):
+        s.remove(relative)
+        os.mkfifo(s.path(relative))
+        if writer:
+            s.fifo_writer = os.open(s.path(relative), os.O_RDWR | os.O_NONBLOCK)
+    return prepare
+
+
+def device_in_place_of(relative, device):
+    def prepare(s):
+        s.remove(relative)
+        os.symlink(device, s.path(relative))
+    return prepare
+
+
+def linked_plugin_settings(s):
+    """plugins/0brondel.pfg a relative link to a file outside the program directory."""
+    os.makedirs(os.path.join(s.root, "shared"))
+    os.rename(s.path("plugins/0brondel.pfg"), os.path.join(s.root, "shared", "0brondel.pfg"))
+    os.symlink("../../shared/0brondel.pfg", s.path("plugins/0brondel.pfg"))
+
+
+def each(*prepares):
+    def prepare(s):
+        for p in prepares:
+            p(s)
+    return prepare
+
+
 def log_on(device):
     def prepare(s):
         os.symlink(device, s.path("zaznamy/zaznamy.txt"))
@@ -450,6 +482,36 @@ def settings_unchanged(s):
     check(b"rror" not in s.output and b"Chyba" not in s.output, "something reported: %r" % s.output[-300:])
 
 
+def read_only_settings_kept(s):
+    """brondel.cfg is left as it is, mode and all; the plugin file gets the new colour."""
+    check(s.read("brondel.cfg") == settings(dufo=12), "brondel.cfg changed: %r" % s.read("brondel.cfg"))
+    mode = stat.S_IMODE(os.stat(s.path("brondel.cfg")).st_mode)
+    check(mode == 0o444, "brondel.cfg of mode %o" % mode)
+    check(s.read("plugins/0brondel.pfg") == bytes([13, 2, 0, 1, 1, 1]),
+          "0brondel.pfg: %r" % s.read("plugins/0brondel.pfg"))
+    check(sorted(n for n in os.listdir(s.dir) if n.startswith("brondel.cfg")) == ["brondel.cfg"],
+          "a file left beside brondel.cfg")
+
+
+def saved_through_the_link(s):
+    check(os.path.islink(s.path("plugins/0brondel.pfg")), "0brondel.pfg is no longer a link")
+    with open(os.path.join(s.root, "shared", "0brondel.pfg"), "rb") as f:
+        target = f.read()
+    check(target == bytes([13, 2, 0, 1, 1, 1]), "the link's target: %r" % target)
+    check(s.read("brondel.cfg") == settings(dufo=13), "brondel.cfg: %r" % s.read("brondel.cfg"))
+    check(os.listdir(s.path("plugins")).count("0brondel.pfg") == 1
+          and not [n for n in os.listdir(os.path.join(s.root, "shared")) if n != "0brondel.pfg"],
+          "a file left beside the plugin file or its target")
+
+
+def pipe_left_plugin_file_written(s):
+    """setup read nothing from the pipe (every field 0, the first stepped to 1), left the pipe alone,
+    and still wrote the plugin file."""
+    check(stat.S_ISFIFO(os.lstat(s.path("brondel.cfg")).st_mode), "brondel.cfg is no longer the pipe")
+    check(s.read("plugins/0brondel.pfg") == bytes([1, 0, 0, 0, 0, 0]),
+          "0brondel.pfg: %r" % s.read("plugins/0brondel.pfg"))
+
+
 def short_settings_completed(s):
     # dufo 10 stepped to 11; the fields the file did not hold are 0
     check(s.read("brondel.cfg") == bytes([11, 2, 0]) + bytes(9), "brondel.cfg: %r" % s.read("brondel.cfg"))
@@ -527,6 +589,8 @@ def run_case(case):
         if case.checks:
             case.checks(s)
     finally:
+        if getattr(s, "fifo_writer", None) is not None:
+            os.close(s.fifo_writer)
         # writable again, so that the folder can be removed
         for folder, dirs, _ in os.walk(s.root):
             for d in dirs:
@@ -576,6 +640,27 @@ CASES = [
     Case("dont-know file that is a folder", runtime_error(5, "dontknow.pdr", typed="qqqq"),
          prepare=folder_in_place_of("zasoba/dontknow.pdr"),
          files=quiet_answers(), code=5),
+    # data files that are no files: nothing waits on them, they cannot be read
+    Case("dont-know file a named pipe", runtime_error(5, "dontknow.pdr", typed="qqqq"),
+         prepare=fifo_in_place_of("zasoba/dontknow.pdr"), files=quiet_answers(), code=5),
+    Case("dictionary a named pipe whose writer never writes", runtime_error(5, "slovicka.pdr", typed="qqqq"),
+         prepare=fifo_in_place_of("zasoba/slovicka.pdr", writer=True), files=quiet_answers(), code=5),
+    Case("greeting file a link to /dev/null", runtime_error(5, "present.pdr"),
+         prepare=device_in_place_of("zasoba/present.pdr", "/dev/null"), files=quiet_answers(), code=5),
+    Case("brondel.cfg a named pipe", runtime_error(5, "brondel.cfg"), prepare=fifo_in_place_of("brondel.cfg"),
+         code=5),
+    Case("layout file a named pipe", runtime_error(5, "ibm.key"), prepare=fifo_in_place_of("keybs/ibm.key"),
+         code=5),
+    Case("log a named pipe, logging on", runtime_error(101, "zaznamy.txt"),
+         files={"brondel.cfg": settings(logging=1)}, prepare=fifo_in_place_of("zaznamy/zaznamy.txt"),
+         code=101),
+    Case("setup with brondel.cfg a named pipe", setup_changes_a_colour_and_leaves, program="SETUP.BAT",
+         prepare=fifo_in_place_of("brondel.cfg"), checks=pipe_left_plugin_file_written),
+    Case("kredity with its credits file a named pipe", credits_end_with_a_key(black=True), program="kredity",
+         prepare=fifo_in_place_of("zasoba/kreditz.pdr", writer=True)),
+    Case("tajnicka with its settings file a named pipe", puzzle_solved_at_once, program="plugins/tajnicka",
+         prepare=each(fifo_in_place_of("plugins/0brondel.pfg"), with_folder_argument),
+         files={"plugins/data/tajnicka/tajnicka.pdr": P.file(long_line("h"))}),
     # settings and layouts
     Case("brondel.cfg of 3 bytes", runtime_error(100, "brondel.cfg"), files={"brondel.cfg": bytes([10, 2, 0])},
          code=100),
@@ -614,6 +699,12 @@ CASES = [
          checks=settings_unchanged),
     Case("setup with brondel.cfg of 3 bytes", setup_changes_a_colour_and_leaves, program="SETUP.BAT",
          files={"brondel.cfg": bytes([10, 2, 0])}, checks=short_settings_completed),
+    Case("setup with a read-only brondel.cfg", setup_changes_a_colour_and_leaves, program="SETUP.BAT",
+         files={"brondel.cfg": settings(dufo=12)}, prepare=read_only("brondel.cfg"),
+         checks=read_only_settings_kept),
+    Case("setup with 0brondel.pfg a link", setup_changes_a_colour_and_leaves, program="SETUP.BAT",
+         files={"brondel.cfg": settings(dufo=12)}, prepare=linked_plugin_settings,
+         checks=saved_through_the_link),
     # kredity and tajnicka
     Case("kredity without its credits file", credits_end_with_a_key(black=True), program="kredity",
          remove=["zasoba/kreditz.pdr"]),

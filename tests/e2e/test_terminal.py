@@ -80,6 +80,21 @@ def test_keys_as_the_terminal_sends_them():
         check(s.wait_exit() == 255, "exit code %r" % s.exit_code)
 
 
+def test_terminal_reports_are_not_typed():
+    """A mouse click as X10 reports it, a colour reply (OSC) and a settings reply (DCS) arrive among the
+    keys: only the keys are typed."""
+    with Session("BRONDEL.BAT", faketime=FRIDAY) as s:
+        s.wait_for_prompt()
+        s.send(b"a\x1b[M !!\x1b[M#!!")
+        s.send(b"\x1b]11;rgb:0000/0000/0000\x07b")
+        s.send(b"\x1b]10;rgb:ffff/ffff/ffff\x1b\\\x1bP1$r0m\x1b\\c")
+        s.wait_for("> abc\u2190", row=ROWS - 1)
+        s.settle(0.3)
+        check(s.row(ROWS - 1) == "> abc\u2190", "only a, b and c typed: %r" % s.row(ROWS - 1))
+        s.key("ctrl-c")
+        check(s.wait_exit() == 255, "exit code %r" % s.exit_code)
+
+
 def test_last_screen_stays_in_the_shell():
     with Session("/bin/sh", args=["-c", "./BRONDEL.BAT; echo SHELL-AGAIN"], faketime=FRIDAY) as s:
         s.wait_for_prompt()
@@ -130,6 +145,7 @@ if __name__ == "__main__":
         test_small_window_shows_a_message_until_resized,
         test_keys_typed_while_the_window_is_too_small_are_dropped,
         test_keys_as_the_terminal_sends_them,
+        test_terminal_reports_are_not_typed,
         test_last_screen_stays_in_the_shell,
         test_sigterm_ends_at_the_next_key_read_with_the_terminal_restored,
         test_hang_up_writes_nothing_more,

@@ -159,6 +159,10 @@ private:
             in.remove_prefix(3);
             return;
         }
+        if (kind == '>') {  // the keypad in its normal mode
+            in.remove_prefix(2);
+            return;
+        }
         if (kind != '[') return void(fail(std::string("ESC ") + kind));
         std::size_t i = 2;
         const bool priv = i < in.size() && in[i] == '?';
@@ -212,6 +216,9 @@ private:
         case 'h':
             if (param(0, -1) != 34) fail("SM " + std::to_string(param(0, -1)));  // screen's "very visible"
             break;
+        case 'l':
+            if (param(0, -1) != 4) fail("RM " + std::to_string(param(0, -1)));  // insert mode off
+            break;
         default: fail(std::string("CSI ") + final);
         }
     }
@@ -224,6 +231,12 @@ private:
         case 7: autoWrap_ = on; break;
         case 25: cursorVisible_ = on; break;
         case 12: break;  // blinking
+        // the modes a plugin may leave on, which the programs switch off: this screen never turns
+        // them on, so switching them off changes nothing it shows
+        case 1: case 5: case 6: case 9: case 1000: case 1002: case 1003: case 1004: case 1005:
+        case 1006: case 1015: case 1049: case 2004:
+            if (on) fail("DEC mode " + std::to_string(mode) + " on");
+            break;
         default: fail("DEC mode " + std::to_string(mode));
         }
     }

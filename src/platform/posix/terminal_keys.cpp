@@ -1,5 +1,6 @@
 #include "platform/posix/terminal_keys.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -200,15 +201,44 @@ void KeyDecoder::timeout(std::vector<DosKey>& out) {
     held_.clear();
     std::string_view in = buffer;
     while (!in.empty()) decodeOne(in, true, out);
+    // a terminal sends its string in one go: a string still open after the quiet has lost its end
+    inString_ = false;
 }
 
 void KeyDecoder::reset() {
     held_.clear();
     afterCR_ = false;
     discarding_ = false;
+    inString_ = false;
+}
+
+KeyDecoder::Step KeyDecoder::skipString(std::string_view& in, bool final) {
+    while (!in.empty()) {
+        const char c = in[0];
+        if (c == '\a') {
+            in.remove_prefix(1);
+            inString_ = false;
+            return Step::Done;
+        }
+        if (c == Esc) {
+            if (in.size() < 2) {
+                if (!final) return Step::NeedMore;
+                in.remove_prefix(1);  // the string's end broken off
+                inString_ = false;
+                return Step::Done;
+            }
+            // ESC \ ends the string; any other sequence cuts it short and is read as itself
+            if (in[1] == '\\') in.remove_prefix(2);
+            inString_ = false;
+            return Step::Done;
+        }
+        in.remove_prefix(1);
+    }
+    return Step::Done;
 }
 
 KeyDecoder::Step KeyDecoder::decodeOne(std::string_view& in, bool final, std::vector<DosKey>& out) {
+    if (inString_) return skipString(in, final);
     const auto b = static_cast<std::uint8_t>(in[0]);
     if (discarding_) {
         if (b >= 0x20 && b <= 0x7E) {
@@ -286,6 +316,15 @@ KeyDecoder::Step KeyDecoder::decodeEscape(std::string_view& in, bool final, std:
 
     if (in.size() < 2) return unfinished();
     const char kind = in[1];
+    // The strings a terminal reports in: OSC (colours, titles, the clipboard), DCS (settings, its name
+    // and version) and APC (graphics), ended by BEL or ESC \. ESC with one of these alone is still
+    // Alt with its key, once the terminal is quiet.
+    if (kind == ']' || kind == 'P' || kind == '_') {
+        if (in.size() < 3) return unfinished();
+        in.remove_prefix(2);
+        inString_ = true;
+        return Step::Done;
+    }
     if (kind != '[' && kind != 'O') return escapeKey();
 
     if (kind == 'O') {
@@ -311,6 +350,12 @@ KeyDecoder::Step KeyDecoder::decodeEscape(std::string_view& in, bool final, std:
 
     // CSI
     if (in.size() < 3) return unfinished();
+    if (in[2] == 'M') {  // an X10 mouse report: its button, column and row follow as three raw bytes
+        constexpr std::size_t ReportLength = 6;
+        if (in.size() < ReportLength && !final) return Step::NeedMore;
+        in.remove_prefix(std::min(in.size(), ReportLength));
+        return Step::Done;
+    }
     if (in[2] == '[') {  // the Linux console's F1 to F5: CSI [ A ... E
         if (in.size() < 4) return unfinished();
         const char last = in[3];

@@ -29,8 +29,9 @@ public:
     // Takes the bytes the terminal sent; the keys they complete are appended to `out`. Bytes that end in
     // the middle of an escape sequence or of a UTF-8 character are kept for the next call.
     void feed(std::string_view bytes, std::vector<DosKey>& out);
-    // Whether bytes are held back waiting for the rest of a sequence.
-    bool pending() const { return !held_.empty(); }
+    // Whether bytes are held back waiting for the rest of a sequence, or a terminal's string is still
+    // being dropped (the quiet ends it, should its end never come).
+    bool pending() const { return !held_.empty() || inString_; }
     // The terminal stayed quiet for EscapeDelayMs: what is held back is decided now (a lone ESC is the
     // ESC key; a broken-off UTF-8 character is dropped).
     void timeout(std::vector<DosKey>& out);
@@ -41,10 +42,12 @@ private:
     enum class Step { Done, NeedMore };
     Step decodeOne(std::string_view& in, bool final, std::vector<DosKey>& out);
     Step decodeEscape(std::string_view& in, bool final, std::vector<DosKey>& out);
+    Step skipString(std::string_view& in, bool final);
 
     std::string held_;
     bool afterCR_ = false;     // a LF right after a CR belongs to the same Enter
     bool discarding_ = false;  // inside a sequence too long to be a key, until its last byte
+    bool inString_ = false;    // inside a terminal's string (OSC, DCS, APC), until its end
 };
 
 }  // namespace brondel

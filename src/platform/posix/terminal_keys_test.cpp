@@ -98,9 +98,32 @@ const Case Escapes[] = {
     {"ESC [ left unfinished", {"\x1B["}, true, {ext(26)}},
 };
 
+// What a terminal reports of itself (mouse clicks, colours, names) arrives as input too; none of it is
+// typing.
+const Case Reports[] = {
+    {"an X10 mouse report and the keys around it", {"a\x1B[M !!b"}, false, {ch('a'), ch('b')}},
+    {"X10 reports whose bytes look like keys or letters", {"\x1B[M#\xC3\xA1\x1B[M 1\x1B" "c"}, false,
+     {ch('c')}},
+    {"an X10 report split over reads", {"\x1B[", "M", " ", "!", "!x"}, false, {ch('x')}},
+    {"an X10 report broken off is dropped", {"\x1B[M!"}, true, {}},
+    {"an OSC reply ended by BEL", {"a\x1B]11;rgb:0000/0000/0000\x07" "b"}, false, {ch('a'), ch('b')}},
+    {"an OSC reply ended by ESC \\", {"\x1B]10;rgb:ffff/ffff/ffff\x1B\\c"}, false, {ch('c')}},
+    {"an OSC string with letters beyond ASCII", {"\x1B]l\xC4\x8D\xC3\xA1p\x1B\\d"}, false, {ch('d')}},
+    {"an OSC reply split over reads, ESC and backslash apart", {"\x1B", "]11;rgb:1", "2/34\x1B", "\\e"},
+     false, {ch('e')}},
+    {"an OSC string longer than any sequence", {"\x1B]52;c;" + std::string(300, 'Q') + "\x07" "f"}, false,
+     {ch('f')}},
+    {"an OSC string cut short by another sequence", {"\x1B]11;rgb\x1B[A"}, false, {ext(72)}},
+    {"an OSC string that never ends stops at the quiet", {"\x1B]11;rgb:00"}, true, {}},
+    {"DCS and APC replies", {"\x1BP1$r0m\x1B\\g\x1B_Gi=1;OK\x1B\\h"}, false, {ch('g'), ch('h')}},
+    {"Alt-] and Alt-P alone are still keys", {"\x1B]"}, true, {ext(27)}},
+    {"Alt-P", {"\x1BP"}, true, {ext(25)}},
+};
+
 INSTANTIATE_TEST_SUITE_P(Characters, KeyDecoderCases, ::testing::ValuesIn(Characters));
 INSTANTIATE_TEST_SUITE_P(Controls, KeyDecoderCases, ::testing::ValuesIn(Controls));
 INSTANTIATE_TEST_SUITE_P(Escapes, KeyDecoderCases, ::testing::ValuesIn(Escapes));
+INSTANTIATE_TEST_SUITE_P(Reports, KeyDecoderCases, ::testing::ValuesIn(Reports));
 
 TEST(KeyDecoder, HoldsBackOnlyWhatCanStillBecomeAKey) {
     KeyDecoder decoder;
@@ -111,6 +134,16 @@ TEST(KeyDecoder, HoldsBackOnlyWhatCanStillBecomeAKey) {
     decoder.feed("5~", out);
     EXPECT_FALSE(decoder.pending());
     EXPECT_EQ(describe(out), describe({ch('a'), ext(63)}));
+}
+
+TEST(KeyDecoder, WaitsForTheQuietInsideAnUnfinishedString) {
+    KeyDecoder decoder;
+    std::vector<DosKey> out;
+    decoder.feed("\x1B]11;rgb:00", out);
+    EXPECT_TRUE(decoder.pending());  // so that the quiet is waited for and ends it
+    decoder.feed("00/0000/0000\x07" "a", out);
+    EXPECT_FALSE(decoder.pending());
+    EXPECT_EQ(describe(out), describe({ch('a')}));
 }
 
 TEST(KeyDecoder, ResetForgetsAHalfSequence) {

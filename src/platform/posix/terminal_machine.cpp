@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <ctime>
 #include <deque>
 #include <optional>
@@ -19,20 +20,27 @@
 #include "platform/posix/terminal_screen.h"
 #include "platform/posix/terminal_signals.h"
 #include "platform/posix/terminal_speaker.h"
+#include "platform/posix/terminal_writes.h"
 #include "platform/process.h"
 
 namespace brondel {
 
 namespace {
 
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
+// A printer that has not taken a write after this long counts as failed: it is not ready, or its
+// reader stopped reading.
+constexpr std::chrono::milliseconds PrinterPatience{1000};
+
+// Standard output may be a pipe whose reader stopped reading: the write waits for it only until a
+// signal ends the program. The descriptor is shared with whoever started the program, so it is
+// non-blocking only for the time of the write.
+WriteEnd writeOut(std::string_view bytes) {
+    const int flags = ::fcntl(1, F_GETFL);
+    const bool blocking = flags >= 0 && (flags & O_NONBLOCK) == 0;
+    if (blocking) ::fcntl(1, F_SETFL, flags | O_NONBLOCK);
+    const WriteEnd end = writeWaiting(1, bytes, NoTimeLimit, true);
+    if (blocking) ::fcntl(1, F_SETFL, flags);
+    return end;
 }
 
 // The controlling terminal, even when standard input or output is redirected.
@@ -81,6 +89,7 @@ struct TerminalMachine::Impl {
     std::optional<std::uint8_t> scanCodeDue;  // the second byte of an extended key already begun
 
     int printer = -1;
+    bool printerStalled = false;  // the last write timed out: until one goes through, none waits
     Speaker speaker;
 
     int terminal() {
@@ -220,20 +229,20 @@ void TerminalMachine::flushKeys() {
 
 void TerminalMachine::standardOutput(std::string_view text) {
     if (!impl_->stdoutIsTerminal) {
-        writeAll(1, text);
+        if (writeOut(text) == WriteEnd::Ended) impl_->endIfSignalled();
         return;
     }
     // A program that has not used the screen (ticho's one line) prints like any command line tool.
     if (!impl_->screen.started() && video().generation() == impl_->untouchedGeneration) {
-        writeAll(1, cp895::toUtf8(text));
+        if (writeOut(cp895::toUtf8(text)) == WriteEnd::Ended) impl_->endIfSignalled();
         return;
     }
     // So does one whose screen the window cannot show yet: the refusal must be read in any window,
     // not hidden behind the notice that asks for a bigger one. The text still goes into the video
     // memory, for the screen a later key read would bring up once the window is big enough.
     if (!impl_->screen.started() && TerminalScreen::windowTooSmall(1)) {
-        writeAll(1, cp895::toUtf8(text));
         video().consoleWrite(text);
+        if (writeOut(cp895::toUtf8(text)) == WriteEnd::Ended) impl_->endIfSignalled();
         return;
     }
     video().consoleWrite(text);
@@ -264,7 +273,9 @@ void TerminalMachine::wait(std::uint32_t microseconds) {
 
 void TerminalMachine::openPrinter(const std::string& path) {
     if (impl_->printer >= 0) ::close(impl_->printer);
-    // Non-blocking only for the open: a pipe without a reader then fails (ENXIO) instead of hanging.
+    impl_->printerStalled = false;
+    // Non-blocking for good: a pipe without a reader fails the open (ENXIO) instead of hanging, and a
+    // printer that stops taking bytes makes a write wait, never hang.
     impl_->printer = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (impl_->printer < 0) return;
     // a plain file marked read-only says "no printer", whoever runs the program
@@ -273,15 +284,29 @@ void TerminalMachine::openPrinter(const std::string& path) {
         (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
         ::close(impl_->printer);
         impl_->printer = -1;
-        return;
     }
-    const int flags = ::fcntl(impl_->printer, F_GETFL);
-    if (flags >= 0) ::fcntl(impl_->printer, F_SETFL, flags & ~O_NONBLOCK);
 }
 
 bool TerminalMachine::printerWrite(std::string_view bytes) {
-    if (impl_->printer < 0) return false;
-    return writeAll(impl_->printer, bytes);
+    Impl& m = *impl_;
+    if (m.printer < 0) return false;
+    // Once a write has timed out, the next ones do not wait again: each line would otherwise hold the
+    // visit for the whole patience. The first write the printer takes at once makes it ready again.
+    const auto patience = m.printerStalled ? std::chrono::milliseconds::zero() : PrinterPatience;
+    switch (writeWaiting(m.printer, bytes, patience, true)) {
+    case WriteEnd::Done:
+        m.printerStalled = false;
+        return true;
+    case WriteEnd::TimedOut:
+        m.printerStalled = true;
+        return false;
+    case WriteEnd::Ended:
+        m.endIfSignalled();
+        return false;
+    case WriteEnd::Failed:
+        break;
+    }
+    return false;
 }
 
 LaunchError TerminalMachine::runProgram(const std::string& path, const std::string& argument) {
@@ -292,17 +317,19 @@ LaunchError TerminalMachine::runProgram(const std::string& path, const std::stri
     }
     LaunchError result;
     {
-        // the child owns the keyboard: Ctrl-C and Ctrl-\ are its business
+        // the child owns the keyboard: Ctrl-C and Ctrl-\ are its business; SIGTERM and SIGHUP end it
+        // and then this program
         const IgnoredSignal interrupt(SIGINT);
         const IgnoredSignal quit(SIGQUIT);
-        result = spawnAndWait(path, argument);
+        result = spawnAndWait(path, argument,
+                              terminal_signals::installed() ? terminal_signals::endingSignal : nullptr);
     }
     impl_->decoder.reset();
     impl_->scanCodeDue.reset();
-    if (owned) {
-        impl_->screen.resume();
-        impl_->present();
-    }
+    // after a hang-up the terminal is no one's: nothing more is written to it
+    if (owned && !terminal_signals::hungUp()) impl_->screen.resume();
+    impl_->endIfSignalled();
+    if (owned) impl_->present();
     return result;
 }
 

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -89,6 +90,45 @@ TEST_F(PrinterTest, APipeTakesEverythingItsReaderReadsAndFailsWhenTheReaderGoes)
     ::close(reader);  // the spooler went away: a failed write, and the program lives on
     EXPECT_FALSE(terminal.printerWrite("x"));
     EXPECT_FALSE(terminal.printerWrite("y"));
+}
+
+// A reader that stops reading: the printer is not ready. The write that finds it so fails after a
+// short wait instead of holding the program; the ones after it fail without waiting again, until the
+// reader reads again and the printer takes lines as before.
+TEST_F(PrinterTest, APipeWhoseReaderStopsReadingFailsTheWriteInsteadOfHolding) {
+    ASSERT_EQ(::mkfifo(lpt1().c_str(), 0600), 0);
+    const int reader = ::open(lpt1().c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    terminal.openPrinter(lpt1());
+
+    // should a write hang for good, the reader goes away after a while, so that it fails and the
+    // test ends and reports it
+    std::atomic<bool> finished{false};
+    std::thread watchdog([&] {
+        for (int i = 0; i < 1000 && !finished; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!finished) ::close(reader);
+    });
+    const std::string line(1000, 'x');
+    int taken = 0;
+    const auto stalled = [&] {
+        while (terminal.printerWrite(line))
+            if (++taken > 10000) return false;  // a pipe holds far less
+        return true;
+    };
+    EXPECT_TRUE(stalled());
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_FALSE(terminal.printerWrite(line));
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(500));  // no second wait
+    finished = true;
+    watchdog.join();
+
+    char buf[65536];
+    while (::read(reader, buf, sizeof buf) > 0) {
+    }
+    EXPECT_TRUE(terminal.printerWrite(" \b"));
+    EXPECT_TRUE(terminal.printerWrite("riadok\r\n"));
+    ::close(reader);
 }
 
 }  // namespace

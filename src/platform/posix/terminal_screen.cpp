@@ -1,5 +1,6 @@
 #include "platform/posix/terminal_screen.h"
 
+#include <fcntl.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 
 #include "platform/cp895.h"
 #include "platform/posix/terminal_signals.h"
+#include "platform/posix/terminal_writes.h"
 
 // Last: it defines a macro for every capability name.
 #include <term.h>
@@ -27,6 +29,22 @@ constexpr std::string_view TooSmallText[] = {"Okno terminalu je prilis male.",
 constexpr int ScrollSaving = 40;
 // A blank end of a row goes out as one erase when at least this many of its cells changed.
 constexpr int EraseAtLeast = 8;
+
+// Once a signal has asked the program to end, a terminal that takes no bytes is given this long for
+// the rest of an update and for the restore, and then no more.
+constexpr std::chrono::milliseconds EndingGrace{1000};
+
+// The modes a child program (or anything else that wrote to the terminal) may have left switched on,
+// each back to what a shell expects. Terminals ignore the ones they do not know. The normal screen
+// comes first: leaving the alternate one restores the cursor saved with it, and with the cursor its
+// attributes, its character set and origin mode, which the rest then set right.
+constexpr std::string_view ModeResets =
+    "\x1B[?1049l"  // the normal screen
+    "\x1B[?9l\x1B[?1000l\x1B[?1002l\x1B[?1003l\x1B[?1005l\x1B[?1006l\x1B[?1015l"  // no mouse reports
+    "\x1B[?1004l\x1B[?2004l"   // no focus reports, no brackets around pasted text
+    "\x1B[?1l\x1B>"            // the cursor keys and the keypad in their normal mode
+    "\x1B[?6l\x1B[4l\x1B[?5l"  // no origin mode, no insert mode, no reverse screen
+    "\x1B(B\x0F";              // the ASCII character set
 
 constexpr int TerminfoOk = 0;  // curses' OK, which term.h alone does not define
 
@@ -131,6 +149,7 @@ bool TerminalScreen::start(int fd) {
     // before the modes change, so that a signal from here on finds the terminal restorable
     terminal_signals::install();
     started_ = true;
+    foundFlags_ = ::fcntl(fd_, F_GETFL);
     takeModes();
     forget();
     resize();
@@ -149,6 +168,14 @@ void TerminalScreen::takeModes() {
     own_.c_cc[VMIN] = 1;
     own_.c_cc[VTIME] = 0;
     ::tcsetattr(fd_, TCSANOW, &own_);
+    // a terminal that stops taking bytes must not hold the program in a write (flush waits instead)
+    if (foundFlags_ >= 0) ::fcntl(fd_, F_SETFL, foundFlags_ | O_NONBLOCK);
+}
+
+// The terminal as it was found; a child program and the shell get it blocking again.
+void TerminalScreen::giveModesBack() {
+    if (foundFlags_ >= 0) ::fcntl(fd_, F_SETFL, foundFlags_);
+    ::tcsetattr(fd_, TCSANOW, &found_);
 }
 
 void TerminalScreen::forget() {
@@ -373,15 +400,19 @@ void TerminalScreen::suspend(const Video& video) {
     terminal_signals::disarm();
     out_ += resetBytes(rowBelow(video));
     flush();
-    ::tcsetattr(fd_, TCSANOW, &found_);
+    giveModesBack();
     forget();
 }
 
+// What the terminal shows is not known any more, nor which modes it is in: they are set back before
+// the whole screen is drawn again from the video memory.
 void TerminalScreen::resume() {
     if (!started_) return;
     takeModes();
     forget();
     resize();
+    out_ += ModeResets;
+    out_ += scrollRegionReset();
 }
 
 void TerminalScreen::leave(const Video& video, bool hungUp) {
@@ -392,11 +423,11 @@ void TerminalScreen::leave(const Video& video, bool hungUp) {
         flush();
     }
     out_.clear();
-    ::tcsetattr(fd_, TCSANOW, &found_);
+    giveModesBack();
     started_ = false;
 }
 
-void TerminalScreen::arm() { terminal_signals::arm(fd_, found_, own_, resetBytes(Video::Rows)); }
+void TerminalScreen::arm() { terminal_signals::arm(fd_, found_, own_, foundFlags_, resetBytes(Video::Rows)); }
 
 // Where the shell goes on: the row of the cursor (the next one when the cursor is inside a line), or
 // the row below the screen when the cursor is off it.
@@ -405,23 +436,31 @@ int TerminalScreen::rowBelow(const Video& video) {
     return video.cursorRow() + (video.cursorColumn() > 0 ? 1 : 0);
 }
 
+// The whole window as the scroll region (which also homes the cursor).
+std::string TerminalScreen::scrollRegionReset() const {
+    if (caps_.csr == nullptr) return "\x1B[r";
+    std::string out;
+    append(out, tiparm(caps_.csr, 0, lines_ - 1));
+    return out;
+}
+
 std::string TerminalScreen::resetBytes(int row) const {
-    std::string out = caps_.op + caps_.sgr0 + caps_.cnorm + caps_.smam;
+    std::string out(ModeResets);
+    out += scrollRegionReset();
+    out += caps_.op + caps_.sgr0 + caps_.cnorm + caps_.smam;
     const int last = lines_ - 1;
-    if (caps_.csr != nullptr && lines_ > Video::Rows) append(out, tiparm(caps_.csr, 0, last));
     append(out, tiparm(caps_.cup, std::min(row, last), 0));
     if (row > last) out += "\r\n";  // below the window: the terminal scrolls up one line
     return out;
 }
 
 void TerminalScreen::flush() {
-    std::size_t done = 0;
-    while (done < out_.size()) {
-        const ssize_t n = ::write(fd_, out_.data() + done, out_.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<std::size_t>(n);
-    }
+    std::string_view rest = out_;
+    // A terminal may stop taking bytes (a window not read, a connection that stalls): the update waits
+    // for it, but a signal that ends the program ends the wait, and what is left is sent only if the
+    // terminal takes it soon. After a hang-up nothing is sent.
+    if (writeWaiting(fd_, rest, NoTimeLimit, true) == WriteEnd::Ended && !terminal_signals::hungUp())
+        writeWaiting(fd_, rest, EndingGrace, false);
     out_.clear();
 }
 

@@ -80,7 +80,9 @@ private:
     void flush();
     void forget();
     void takeModes();
+    void giveModesBack();
     void arm();
+    std::string scrollRegionReset() const;
     std::string resetBytes(int row) const;
     static int rowBelow(const Video& video);
 
@@ -88,6 +90,7 @@ private:
     int fd_ = -1;
     termios found_{};
     termios own_{};
+    int foundFlags_ = -1;  // the descriptor's status flags as found (the program's own add O_NONBLOCK)
     Strings caps_;
     std::array<std::string, 256> glyphs_;
     int lines_ = 25;

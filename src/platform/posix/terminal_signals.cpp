@@ -1,6 +1,7 @@
 #include "platform/posix/terminal_signals.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -25,6 +26,7 @@ struct RestoreBlock {
     int fd = -1;
     termios found{};
     termios own{};
+    int foundFlags = -1;
     std::array<char, 512> reset{};
     std::size_t resetLength = 0;
 };
@@ -59,7 +61,10 @@ void onResize(int) {
 }
 
 void takeTerminalBack() {
-    if (block.armed != 0 && hangup == 0) ::tcsetattr(block.fd, TCSANOW, &block.own);
+    if (block.armed != 0 && hangup == 0) {
+        ::tcsetattr(block.fd, TCSANOW, &block.own);
+        if (block.foundFlags >= 0) ::fcntl(block.fd, F_SETFL, block.foundFlags | O_NONBLOCK);
+    }
     redraw = 1;
     wake();
 }
@@ -164,11 +169,12 @@ bool takeRedraw() {
     return true;
 }
 
-void arm(int fd, const termios& found, const termios& own, std::string_view resetBytes) {
+void arm(int fd, const termios& found, const termios& own, int foundFlags, std::string_view resetBytes) {
     block.armed = 0;
     block.fd = fd;
     block.found = found;
     block.own = own;
+    block.foundFlags = foundFlags;
     block.resetLength = std::min(resetBytes.size(), block.reset.size());
     std::memcpy(block.reset.data(), resetBytes.data(), block.resetLength);
     block.armed = 1;
@@ -179,15 +185,22 @@ void disarm() { block.armed = 0; }
 void restoreTerminal() {
     if (block.armed == 0) return;
     if (hangup == 0) {
+        // the descriptor is non-blocking: a terminal that takes nothing gets half a second, not more
+        constexpr int RestoreWaitMs = 500;
         std::size_t done = 0;
         while (done < block.resetLength) {
             const ssize_t n = ::write(block.fd, block.reset.data() + done, block.resetLength - done);
             if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && errno == EAGAIN) {
+                pollfd p {block.fd, POLLOUT, 0};
+                if (::poll(&p, 1, RestoreWaitMs) > 0) continue;
+            }
             if (n <= 0) break;
             done += static_cast<std::size_t>(n);
         }
     }
     ::tcsetattr(block.fd, TCSANOW, &block.found);
+    if (block.foundFlags >= 0) ::fcntl(block.fd, F_SETFL, block.foundFlags);
 }
 
 }  // namespace brondel::terminal_signals

@@ -32,10 +32,12 @@ bool takeResize();
 bool takeRedraw();
 
 // What the handlers need to give the terminal back: its descriptor, the modes it had when the program
-// found it, the program's own modes, and the bytes that reset its attributes and cursor.
-void arm(int fd, const termios& found, const termios& own, std::string_view resetBytes);
+// found it, the program's own modes, the descriptor's status flags as found (-1: not known; the
+// program's own add O_NONBLOCK), and the bytes that reset its modes, attributes and cursor.
+void arm(int fd, const termios& found, const termios& own, int foundFlags, std::string_view resetBytes);
 void disarm();
-// Writes the reset bytes and restores the found modes (what every way out does). Async-signal-safe.
+// Writes the reset bytes (giving a terminal that takes none a short while) and restores the found
+// modes and flags (what every way out does). Async-signal-safe.
 void restoreTerminal();
 
 }  // namespace brondel::terminal_signals

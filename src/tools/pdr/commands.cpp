@@ -19,9 +19,10 @@ namespace brondel::pdr {
 
 namespace {
 
-// The source file of a command that compiles one, read whole.
+// The source file of a command that compiles one, read to its end: what the user names as input may
+// be a pipe from another program.
 bool readSource(const std::string& src, std::string& text, std::ostream& err) {
-    const DosError rc = readWholeFile(src, text);
+    const DosError rc = readAnyFile(src, text);
     if (rc != DosError::None) ioError(err, "read", src, rc);
     return rc == DosError::None;
 }
