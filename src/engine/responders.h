@@ -37,7 +37,8 @@ bool answerNumeral();
 void answerDontKnow();
 
 // The phrase book and the numerals also say, without a word said, whether they would answer a line:
-// the responders above decide by these, so a data tool asking them gets the very same verdict.
+// the responders above decide by these, so a data tool asking them gets the very same verdict. Both
+// compare the line with their data with the diacritics folded on both sides (console/folding.h).
 
 inline constexpr std::size_t AnswersPerRecord = 5;
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <string_view>
 
 #include "platform/exit.h"
@@ -12,6 +13,7 @@
 #include "settings/settings.h"
 #include "tools/pdr/check.h"
 #include "tools/pdr/encode.h"
+#include "tools/pdr/forms.h"
 #include "tools/pdr/help.h"
 #include "tools/pdr/keys.h"
 #include "tools/pdr/why.h"
@@ -156,6 +158,15 @@ int checkCommand(const Arguments& a, std::ostream& out, std::ostream& err) {
     return anyError(problems) ? ProblemsFound : Ok;
 }
 
+int formsCommand(const Arguments& a, std::ostream& out, std::ostream& err) {
+    if (wrongCount(a, 2, 2)) return usage(err, "forms takes WORD CLASS");
+    std::string whyNot;
+    const std::optional<std::string> report = formsReport(a.positional[0], a.positional[1], whyNot);
+    if (!report) return usage(err, whyNot);
+    out << *report;
+    return out ? Ok : UsageOrIoError;
+}
+
 }  // namespace
 
 int ioError(std::ostream& err, const char* doing, const std::string& path, int code) {
@@ -182,6 +193,7 @@ int runPdr(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (command == "defaults") return defaultsCommand(parse(args, {"--keep"}, {}), err);
     if (command == "check") return checkCommand(parse(args, {}, {"--unbuilt-plugin"}), out, err);
     if (command == "why") return whyCommand(args, std::cin, out, err);
+    if (command == "forms") return formsCommand(parse(args, {}, {}), out, err);
     return usage(err, "unknown command \"" + command + "\"");
 }
 

@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "settings/settings.h"
 #include "tools/pdr/commands.h"
+#include "tools/pdr/help.h"
 #include "tools/pdr/source_text.h"
 #include "visit/conversation.h"
 
@@ -77,6 +78,7 @@ struct WhyArguments {
     std::vector<std::string> lines;
     bool patient = false;
     bool summary = false;
+    bool help = false;
     std::string wrong;  // the first word that is no flag of the command
     bool haveDir = false;
 };
@@ -92,6 +94,8 @@ WhyArguments parseWhy(const std::vector<std::string>& args) {
             a.patient = true;
         } else if (flags && w == "--summary") {
             a.summary = true;
+        } else if (flags && (w == "--help" || w == "-h")) {
+            a.help = true;
         } else if (flags && w.size() >= 2 && w[0] == '-') {
             if (a.wrong.empty()) a.wrong = w;
         } else if (!a.haveDir) {
@@ -187,12 +191,18 @@ std::optional<TypedLine> typedLine(std::string_view utf8Text, std::string& whyNo
             whyNot = std::string("malformed UTF-8 (byte ") + hex + ")";
             return std::nullopt;
         }
-        const auto b = cp895::fromUnicode(*c);
-        if (!b) {
+        // the editor's own rules: a typographic character as its plain counterpart, and a character
+        // with neither a byte of the code page nor a counterpart (an emoji) not at all
+        const std::string typed = cp895::typedBytes(*c);
+        if (typed.empty() && *c >= 0x80) {
+            line.dropped.push_back(*c);
+            continue;
+        }
+        if (typed.empty()) {
             whyNot = describeChar(*c) + " cannot be typed: it is not in the Kamenicky code page";
             return std::nullopt;
         }
-        bytes += static_cast<char>(*b);
+        bytes += typed;
     }
     if (bytes.size() > MaxInputLength) {
         bytes.resize(MaxInputLength);
@@ -204,9 +214,13 @@ std::optional<TypedLine> typedLine(std::string_view utf8Text, std::string& whyNo
 
 int whyCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
     const WhyArguments a = parseWhy(args);
+    if (a.help && a.wrong.empty()) {
+        out << whyHelp();
+        return out ? Ok : UsageOrIoError;
+    }
     if (!a.wrong.empty() || !a.haveDir) {
         const std::string what = a.wrong.empty() ? "" : "no option " + a.wrong + "; ";
-        return usage(err, what + "why takes DIR [--patient] [--summary] [--] [LINE ...]");
+        return usage(err, what + "why takes DIR [--patient] [--summary] [--] [LINE ...], or --help");
     }
     if (!std::filesystem::is_directory(a.dir)) return ioError(err, "read", a.dir, PathNotFound);
 
@@ -224,6 +238,8 @@ int whyCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
             return;
         }
         std::string report = std::string(given) + "\n";
+        for (const char32_t c : typed->dropped)
+            report += "  left out: " + describeChar(c) + ", which the editor does not take\n";
         if (typed->cut)
             report += "  cut to " + std::to_string(MaxInputLength) + " characters: the editor takes no more\n";
         if (trimBlanks(typed->text).empty()) {
