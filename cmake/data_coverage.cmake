@@ -1,6 +1,7 @@
 # How much of what people type the data set understands: the sample lines a patient types (normal
-# mode) and a doctor types (patient mode) through `pdr why --summary`. It prints the two figures and
-# fails only when pdr itself fails; the figures are for reading, not a threshold.
+# mode) and a doctor types (patient mode) through `pdr why --summary`, each also written with the
+# diacritics a Slovak keyboard gives. It prints the figures and fails only when pdr itself fails; the
+# figures are for reading, not a threshold.
 #   cmake -DPDR=... -DSTAGE=... -DSAMPLES=... -P data_coverage.cmake
 function(summary mode lines)
   execute_process(COMMAND ${PDR} why ${STAGE} ${ARGN} --summary
@@ -15,6 +16,8 @@ function(summary mode lines)
 endfunction()
 
 summary(normal patient_lines.txt)
+summary(normal patient_lines_diacritics.txt)
 summary(patient doctor_lines.txt --patient)
+summary(patient doctor_lines_diacritics.txt --patient)
 summary(normal coverage_normal.txt)
 summary(patient coverage_patient.txt --patient)

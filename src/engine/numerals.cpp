@@ -1,5 +1,8 @@
 #include "engine/numerals.h"
 
+#include <cstdint>
+
+#include "console/folding.h"
 #include "console/keyboard.h"
 #include "console/random.h"
 #include "console/screen.h"
@@ -44,17 +47,21 @@ bool isNumberWord(std::string_view word) {
 NumeralMatch findNumeral(const ShortStr& input) {
     NumeralMatch match;
     {
+        const ShortStr folded = foldDiacritics(input);
         ResponseFile list(dataPath("zasoba/cislovky.pdr"));
         LineReader& lines = list.lines();
         std::uint16_t number = 0;
         char plain[ShortStr::Capacity];
         while (!lines.atEnd()) {
             ++number;
-            const std::string_view numeral(plain, decodeLineInto(lines.readStored(), plain));
-            if (!numeral.empty() && input.view().find(numeral) != std::string_view::npos) {
+            const std::string_view stored = lines.readStored();
+            const std::size_t size = decodeLineInto(stored, plain);
+            foldInPlace(plain, size);
+            const std::string_view numeral(plain, size);
+            if (!numeral.empty() && folded.view().find(numeral) != std::string_view::npos) {
                 match.kind = NumeralKind::Listed;
                 match.line = number;
-                match.text = ShortStr(numeral);
+                match.text = decodeLine(stored);  // as the list holds it
                 return match;
             }
         }

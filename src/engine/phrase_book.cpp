@@ -1,5 +1,6 @@
 #include "engine/phrase_book.h"
 
+#include "console/folding.h"
 #include "console/keyboard.h"
 #include "console/random.h"
 #include "console/screen.h"
@@ -8,8 +9,9 @@
 namespace brondel {
 
 // The scan never stops at a match, so a key that stands in several records is answered once from each
-// of them, in file order.
-std::vector<StandardRecord> findStandardRecords(const ShortStr& input) {
+// of them, in file order. Keys and the line are compared with their diacritics folded.
+std::vector<StandardRecord> findStandardRecords(const ShortStr& typed) {
+    const ShortStr input = foldDiacritics(typed);
     ResponseFile book(dataPath(roleFile("zasoba/standard.pdr", "zasoba/pstndard.pdr")));
     LineReader& lines = book.lines();
     std::vector<StandardRecord> found;
@@ -21,8 +23,12 @@ std::vector<StandardRecord> findStandardRecords(const ShortStr& input) {
         // a short last record reads its missing lines as empty ones
         const std::string_view storedKey = lines.readStored();
         // filler only ever lengthens a stored line, so a shorter one cannot hold the input
-        const bool matches = storedKey.size() >= input.size() &&
-                             std::string_view(plain, decodeLineInto(storedKey, plain)) == input.view();
+        bool matches = false;
+        if (storedKey.size() >= input.size()) {
+            const std::size_t size = decodeLineInto(storedKey, plain);
+            foldInPlace(plain, size);
+            matches = std::string_view(plain, size) == input.view();
+        }
         if (matches) {
             StandardRecord& r = found.emplace_back();
             r.record = record;

@@ -13,6 +13,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "console/folding.h"
 #include "engine/response_file.h"
 
 namespace brondel {
@@ -44,6 +45,46 @@ std::vector<std::string_view> inputWords(std::string_view input) {
         words.push_back(input.substr(start, blank - start));
         start = blank + 1;
     }
+}
+
+// A dictionary line as the scan compares it: the word with its diacritics folded, and the class name
+// as written (a class is known by its name alone, and no name has a letter with a diacritic).
+struct DecodedEntry {
+    std::string_view word;
+    std::string_view className;
+};
+
+// Each stored byte decoded and folded.
+constexpr std::array<char, 256> FoldedPlain = [] {
+    std::array<char, 256> table{};
+    for (unsigned b = 0; b < table.size(); ++b)
+        table[b] = static_cast<char>(FoldTable[static_cast<std::uint8_t>(b - ScrambleOffset)]);
+    return table;
+}();
+
+// The response files' decoding (decodeLineInto) of a stored entry up to its class, which the scan needs
+// alone, the word folded on the way: each byte is looked at once, and the separators are found in the
+// same pass. Every byte goes to `out`, and the position moves on only for text.
+DecodedEntry decodeEntry(std::string_view stored, char* out) {
+    constexpr auto Separator = static_cast<std::uint8_t>(FieldSeparator + ScrambleOffset);
+    std::size_t i = 0;
+    std::size_t n = 0;
+    for (; i < stored.size(); ++i) {
+        const auto b = static_cast<std::uint8_t>(stored[i]);
+        if (b == Separator) break;
+        out[n] = FoldedPlain[b];
+        n += b < FillerThreshold ? 1 : 0;
+    }
+    const std::string_view word(out, n);
+    if (i == stored.size()) return {word, {}};
+    const std::size_t classStart = n;
+    for (++i; i < stored.size(); ++i) {
+        const auto b = static_cast<std::uint8_t>(stored[i]);
+        if (b == Separator) break;
+        out[n] = static_cast<char>(static_cast<std::uint8_t>(b - ScrambleOffset));
+        n += b < FillerThreshold ? 1 : 0;
+    }
+    return {word, std::string_view(out + classStart, n - classStart)};
 }
 
 // The stems are short and the table small: the length and the outer letters spread them well enough,
@@ -210,6 +251,16 @@ constexpr std::array<FirstThree, FirstThree::Within> FirstThreeLetters = [] {
     }
     return table;
 }();
+
+// Each stored byte as it stands once decoded, folded and stored again: the quick look takes an entry's
+// first letters straight off the stored bytes, and the input's openings are those of the folded line.
+constexpr std::array<std::uint8_t, 256> StoredFolded = [] {
+    std::array<std::uint8_t, 256> table{};
+    for (unsigned b = 0; b < table.size(); ++b)
+        table[b] = static_cast<std::uint8_t>(
+            FoldTable[static_cast<std::uint8_t>(b - ScrambleOffset)] + ScrambleOffset);
+    return table;
+}();
 #endif
 
 // Every way the input's words can be cut into prefix + stem + ending, made once per call: the stem is the
@@ -267,16 +318,14 @@ public:
         }
     }
 
-    // Whether a decoded entry line can match at all, judged by the first letters of its word; an entry
+    // Whether a decoded entry can match at all, judged by the first letters of its word; an entry
     // that cannot needs no further look, and that is nearly every entry of a dictionary.
-    bool mayMatch(std::string_view line) const {
-        const std::size_t sep = separatorAfter(line, 0);
-        const std::size_t classEnd = sep == line.size() ? sep : separatorAfter(line, sep + 1);
-        const std::size_t classSize = classEnd - std::min(sep + 1, classEnd);
-        const bool phrase = classSize == 1 && (line[sep + 1] == 'Q' || line[sep + 1] == 'q');
-        const Opening need = openingNeeded(sep, classSize, phrase);
+    bool mayMatch(const DecodedEntry& entry) const {
+        const std::string_view cls = entry.className;
+        const bool phrase = cls.size() == 1 && (cls[0] == 'Q' || cls[0] == 'q');
+        const Opening need = openingNeeded(entry.word.size(), cls.size(), phrase);
         return need.letters == 0 ||
-               openings_.has(need.kind, packed(line.substr(0, need.letters)), need.letters);
+               openings_.has(need.kind, packed(entry.word.substr(0, need.letters)), need.letters);
     }
 
 #if defined(BRONDEL_SSE2_SCAN)
@@ -297,9 +346,10 @@ public:
         const FirstThree& take = FirstThreeLetters[(block.filler >> start) & (FirstThree::Within - 1)];
         std::uint64_t head;
         std::memcpy(&head, stored + start, sizeof head);
-        const auto opening = static_cast<std::uint32_t>((head >> take.shift[0] & 0xFF) |
-                                                        (head >> take.shift[1] & 0xFF) << 8 |
-                                                        (head >> take.shift[2] & 0xFF) << 16);
+        const auto letter = [&](unsigned k) -> std::uint32_t {
+            return StoredFolded[head >> take.shift[k] & 0xFF];
+        };
+        const std::uint32_t opening = letter(0) | letter(1) << 8 | letter(2) << 16;
         const std::size_t count = !take.found ? 0 : five ? 3 : four ? 2 : 0;
         return count == 0 || openings_.has(Openings::StoredInLine, opening & lowBytes(count), count);
     }
@@ -356,11 +406,11 @@ private:
     unsigned shift_ = 64;  // 64 - log2 of the table size: the top bits of the hash pick the slot
 };
 
-bool entryMatches(std::string_view line, std::string_view input, const SplitIndex& index,
+bool entryMatches(const DecodedEntry& entry, std::string_view input, const SplitIndex& index,
                   std::array<char, ShortStr::Capacity>& buffer) {
-    const std::string_view word = entryWord(line);
+    const std::string_view word = entry.word;
     if (index.has(word, NoEnding, false)) return true;
-    const WordClass cls = entryClass(line);
+    const WordClass cls = wordClassNamed(entry.className);
     if (cls == WordClass::Q) return !word.empty() && input.find(word) != std::string_view::npos;
     const bool prefixed = takesPrefixes(cls);
     const Stems stems = classStems(word, cls, buffer);
@@ -370,15 +420,18 @@ bool entryMatches(std::string_view line, std::string_view input, const SplitInde
 }
 
 // The scan: the line number of the first matching entry (0 for none) and its decoded line.
-std::uint16_t scanDictionary(const ShortStr& input, ShortStr* matchedLine) {
+std::uint16_t scanDictionary(const ShortStr& typed, ShortStr* matchedLine) {
+    // the line and every entry's word are compared with their diacritics folded
+    const ShortStr input = foldDiacritics(typed);
     const std::vector<std::string_view> words = inputWords(input.view());
     const SplitIndex index(input.view(), words);
     std::array<char, ShortStr::Capacity> buffer;
     char plain[ShortStr::Capacity];
     const auto matches = [&](std::string_view stored) {
-        const std::string_view line(plain, decodeLineInto(stored, plain));
-        if (!index.mayMatch(line) || !entryMatches(line, input.view(), index, buffer)) return false;
-        if (matchedLine != nullptr) *matchedLine = ShortStr(line);
+        const DecodedEntry entry = decodeEntry(stored, plain);
+        if (!index.mayMatch(entry) || !entryMatches(entry, input.view(), index, buffer)) return false;
+        // the line as the dictionary holds it, diacritics and all
+        if (matchedLine != nullptr) *matchedLine = decodeLine(stored);
         return true;
     };
     // the whole file is read here and let go of before the caller answers, which may read it again
@@ -423,10 +476,12 @@ std::string_view entryClassName(std::string_view line) {
 
 WordClass entryClass(std::string_view line) { return wordClassNamed(entryClassName(line)); }
 
-KeywordMatch matchEntry(std::string_view entryLine, const ShortStr& input) {
+KeywordMatch matchEntry(std::string_view entryLine, const ShortStr& typed) {
     KeywordMatch match;
     match.entry = ShortStr(entryLine);
-    const std::string_view word = entryWord(entryLine);
+    const ShortStr input = foldDiacritics(typed);
+    const ShortStr foldedWord = foldDiacritics(ShortStr(entryWord(entryLine)));
+    const std::string_view word = foldedWord.view();
     const WordClass cls = entryClass(entryLine);
     const std::vector<ClassForm> forms = classForms(word, cls);
     const std::vector<std::string_view> words = inputWords(input.view());

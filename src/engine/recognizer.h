@@ -1,7 +1,9 @@
 // The keyword recognizer: finds the first line of the keyword dictionary whose word, or one of the forms
 // its word class builds, is a word of the user's normalised line. An entry is the word, "|" and the
 // class; the entry's line number is the line of its answer in the answer files, which run parallel to
-// the dictionary. The dictionary is read from its first line in every call and nothing is kept.
+// the dictionary. The dictionary is read from its first line in every call and nothing is kept. Words
+// are compared with their diacritics folded on both sides (console/folding.h): "šťastný" in the line
+// meets the entry "stastny|PEKNY", and "stastny" meets "šťastný|PEKNY".
 #pragma once
 
 #include <cstdint>
@@ -31,8 +33,8 @@ struct KeywordMatch {
     std::uint16_t line = 0;  // the entry number; 0 when nothing matched
     MatchKind kind = MatchKind::None;
     std::uint16_t word = 0;   // 1-based number of the input word
-    ShortStr entry;           // the decoded dictionary line
-    ShortStr form;            // the text that matched (the entry's word, or the inflected form)
+    ShortStr entry;           // the decoded dictionary line, as the dictionary holds it
+    ShortStr form;            // the text that matched (the entry's word, or the inflected form), folded
     std::string_view prefix;  // the verb prefix of the form ("" when none)
 };
 

@@ -16,6 +16,7 @@
 namespace brondel {
 namespace {
 
+using test::cp;
 using test::scrambled;
 
 class RecognizerTest : public test::HeadlessTest {
@@ -84,6 +85,54 @@ TEST_F(RecognizerTest, EveryClassMatchesItsFormsAndNothingElse) {
             EXPECT_EQ(findKeyword(ShortStr(input)), 0) << c.entry << " / " << input;
         }
     }
+}
+
+// Entries and inputs in the code page; the inputs as the conversation normalises them (small letters,
+// except the five capitals the case table leaves alone).
+const std::vector<FormCase> FoldedCases = {
+    {"šťastný|PEKNY",
+     {"stastny", "stastnu", "nestastneho", "šťastný", "šťastnú", "nešťastného", "prešťastna", "šťastna"},
+     {"stastn", "šťastn", "stastnyho"}},
+    {"stastny|PEKNY", {"šťastný", "nešťastnú", "neštastnej"}, {"šťastn"}},
+    {"ľúbi|SLOVESO1", {"lubi", "lubim", "ľúbim", "Ľúbim", "neľúbiš", "nelubis", "Ľúbime"}, {"lubia", "Ľúbia"}},
+    {"zámok|D", {"zamok", "zamky", "zámky", "zámkoch", "zamkov"}, {"zamku", "zámku", "zámoky"}},
+    {"stôl|D", {"stol", "stôl", "stly", "stlov"}, {"stoly"}},  // folded first, then the o is fleeting
+    {"dievča|DI", {"dievcata", "dievčatá", "dievčencami"}, {"dievcu"}},
+    {"ulica|U", {"uliciach", "ulíciach", "ulicou"}, {"ulicy", "ulíc"}},
+    {"ako sa máš|Q", {"ahoj ako sa mas", "áko sa mas", "čo ako sa máš dnes"}, {"ako sa ma", "ako sa mám"}},
+    {"ako sa mas|Q", {"ahoj ako sa máš"}, {"ako sa"}},
+    {"áno", {"ano", "áno", "ánó"}, {"anoo", "nie"}},
+    {"Áno", {}, {"ano", "áno"}},        // a capital the case table knows never meets the input
+    // a capital it leaves alone does, as it always did
+    {"Ľudia|Z", {"ludia", "ľudia", "Ľudiam", "ľudiach"}, {"ludi", "Ľudí"}},
+    {"pekny|PEKNÝ", {"pekny", "pekný"}, {"peknu"}},    // the class is named as written: unknown
+};
+
+TEST_F(RecognizerTest, DiacriticsAreFoldedOnBothSides) {
+    for (const FormCase& c : FoldedCases) {
+        dictionary({"nic|S", cp(c.entry)});
+        for (const char* input : c.matching) {
+            const ShortStr line(cp(input));
+            EXPECT_EQ(findKeyword(ShortStr("tu " + line.str())), 2) << c.entry << " / " << input;
+            EXPECT_EQ(findKeyword(line), 2) << c.entry << " / " << input;
+            EXPECT_NE(matchEntry(cp(c.entry), line).kind, MatchKind::None) << c.entry << " / " << input;
+        }
+        for (const char* input : c.notMatching) {
+            const ShortStr line(cp(input));
+            EXPECT_EQ(findKeyword(line), 0) << c.entry << " / " << input;
+            EXPECT_EQ(matchEntry(cp(c.entry), line).kind, MatchKind::None) << c.entry << " / " << input;
+        }
+    }
+}
+
+TEST_F(RecognizerTest, TellsTheEntryAsStoredAndTheFormAsCompared) {
+    dictionary({"nic|S", cp("šťastný|PEKNY")});
+    const KeywordMatch found = findKeywordDetailed(cp("som nešťastná"));
+    EXPECT_EQ(found.line, 2);
+    EXPECT_EQ(found.entry, cp("šťastný|PEKNY"));
+    EXPECT_EQ(found.word, 2);
+    EXPECT_EQ(found.form, "nestastna");
+    EXPECT_EQ(found.prefix, "ne");
 }
 
 TEST_F(RecognizerTest, TheEarliestMatchingLineWinsWhateverTheWordOrder) {
@@ -211,7 +260,19 @@ TEST_F(RecognizerTest, TheScanAgreesWithBuildingEveryForm) {
 TEST_F(RecognizerTest, TheScanAgreesWithTheLineReaderOnEveryStoredShape) {
     std::mt19937 rng(19970313);
     const auto pick = [&](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
-    const std::string letters = "aeioklnrst";
+    // letters with diacritics too, so that the first look at the stored bytes must fold them
+    const std::string letters = "aeioklnrst" + cp("áéíôľňšťäĽ");
+    // the same letter with a diacritic and without: a form typed the other way round
+    const std::string plainOnes = "aeiolnst";
+    const std::string marked = cp("áéíôľňšť");
+    const auto respelled = [&](std::string w) {
+        for (char& c : w) {
+            if (pick(3) != 0) continue;
+            if (const auto k = plainOnes.find(c); k != std::string::npos) c = marked[k];
+            else if (const auto j = marked.find(c); j != std::string::npos) c = plainOnes[j];
+        }
+        return w;
+    };
     const auto randomWord = [&] {
         std::string w;
         for (std::size_t i = 0, n = 1 + pick(8); i < n; ++i) w += letters[pick(letters.size())];
@@ -255,7 +316,7 @@ TEST_F(RecognizerTest, TheScanAgreesWithTheLineReaderOnEveryStoredShape) {
             std::string input;
             for (std::size_t w = 0, n = 1 + pick(5); w < n; ++w) {
                 if (w > 0) input += ' ';
-                input += pick(3) == 0 || pool.empty() ? randomWord() : pool[pick(pool.size())];
+                input += pick(3) == 0 || pool.empty() ? randomWord() : respelled(pool[pick(pool.size())]);
             }
             const ShortStr line(input);
             std::uint16_t expected = 0;

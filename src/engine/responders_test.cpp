@@ -82,6 +82,37 @@ TEST_F(RespondersTest, PhraseBookTellsItsRecordsWithoutSayingAnything) {
     EXPECT_TRUE(said().empty());
 }
 
+TEST_F(RespondersTest, PhraseBookKeysMeetTheLineWhateverItsDiacritics) {
+    const std::string plainKey = "dakujem pan doktor";
+    const std::string markedKey = cp("čo vás trápi");
+    writePdr("zasoba/standard.pdr", {plainKey, "A", "A", "A", "A", "A", "-",  //
+                                     markedKey, "B", "B", "B", "B", "B", "-"});
+    struct Case {
+        std::string input;
+        std::uint16_t record;  // 0: none
+    };
+    const Case cases[] = {
+        {cp("ďakujem pán doktor"), 1},
+        {plainKey, 1},
+        {cp("Ďakujem pán doktor"), 0},  // the normalised line never holds this capital; the loop lowers it
+        {"co vas trapi", 2},
+        {cp("čo vás trápi"), 2},
+        {cp("čo vaš trapí"), 2},
+        {cp("čo vás trápi dnes"), 0},
+        {cp("ďakujem pán doktore"), 0},
+    };
+    for (const Case& c : cases) {
+        const std::vector<StandardRecord> found = findStandardRecords(c.input);
+        ASSERT_EQ(found.size(), c.record == 0 ? 0u : 1u) << c.input;
+        if (c.record != 0) {
+            EXPECT_EQ(found[0].record, c.record) << c.input;
+        }
+    }
+    currentInput = cp("ďakujem pán doktor");
+    EXPECT_TRUE(answerStandard());
+    EXPECT_EQ(said(), std::vector<std::string>{line("A")});
+}
+
 // --- the numerals
 
 TEST(NumberWord, CountsOnlyWholeWordsThatFitInThirtyTwoBits) {
@@ -144,6 +175,24 @@ TEST_F(RespondersTest, NumeralTellsWhatItFoundListLinesFirst) {
         EXPECT_EQ(found.text, c.text) << c.input;
     }
     EXPECT_TRUE(said().empty());
+}
+
+TEST_F(RespondersTest, NumeralListLinesMeetTheLineWhateverItsDiacritics) {
+    writePdr("zasoba/cislovky.pdr", {"styri", cp("päť"), cp("dvadsať")});
+    struct Case {
+        std::string input;
+        std::uint16_t line;  // 0: none
+    };
+    const Case cases[] = {
+        {cp("mám štyri psy"), 1}, {"mam styri psy", 1}, {"mam pat psov", 2}, {cp("mám päť psov"), 2},
+        {cp("mám paťdesiat"), 2}, {"dvadsatpat", 2},    {cp("dvadsaťjeden"), 3}, {cp("mám psa"), 0},
+    };
+    for (const Case& c : cases) {
+        const NumeralMatch found = findNumeral(c.input);
+        EXPECT_EQ(found.line, c.line) << c.input;
+    }
+    // the list line is told as the list holds it
+    EXPECT_EQ(findNumeral("pat").text, cp("päť"));
 }
 
 TEST_F(RespondersTest, EmptyNumeralListStillLetsNumberWordsCount) {

@@ -57,6 +57,28 @@ std::optional<std::uint8_t> fromUnicode(char32_t c, bool withGlyphs) {
     return std::nullopt;
 }
 
+std::string_view plainCounterpart(char32_t c) {
+    switch (c) {
+    case U'\u2026': return "...";  // …
+    case U'\u201E':                // „
+    case U'\u201C':                // “
+    case U'\u201D': return "\"";   // ”
+    case U'\u201A':                // ‚
+    case U'\u2018':                // ‘
+    case U'\u2019': return "'";    // ’
+    case U'\u2013':                // –
+    case U'\u2014': return "-";    // —
+    case U'\u00A0': return " ";    // the non-breaking space
+    case U'\u20AC': return "EUR";  // €
+    default: return {};
+    }
+}
+
+std::string typedBytes(char32_t c) {
+    if (const auto b = fromUnicode(c)) return std::string(1, static_cast<char>(*b));
+    return std::string(plainCounterpart(c));
+}
+
 std::string utf8(char32_t c) {
     std::string out;
     if (c < 0x80) {

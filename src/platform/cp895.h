@@ -16,6 +16,16 @@ char32_t glyph(std::uint8_t byte);
 // the CP437 signs of B0-FF. Control glyphs map back only when `withGlyphs` is set.
 std::optional<std::uint8_t> fromUnicode(char32_t c, bool withGlyphs = false);
 
+// The plain counterpart of a typographic character that today's systems put in where a person types
+// plain ones (phones, word processors): the ellipsis as "...", the low and high double quotes as
+// '"', the single ones as "'", the en and em dashes as "-", the non-breaking space as a blank, the euro
+// sign as "EUR". Empty for every other character.
+std::string_view plainCounterpart(char32_t c);
+
+// What a typed character becomes in the code page: its byte, else its plain counterpart; empty when it
+// has neither (an emoji), and then nothing is typed.
+std::string typedBytes(char32_t c);
+
 // UTF-8 of one code point.
 std::string utf8(char32_t c);
 

@@ -72,6 +72,29 @@ TEST(Cp895, CharactersOutsideTheCodePageHaveNoByte) {
         EXPECT_FALSE(fromUnicode(c).has_value()) << std::hex << static_cast<unsigned>(c);
 }
 
+TEST(Cp895, TypographicCharactersAreTypedAsTheirPlainCounterparts) {
+    struct Case {
+        char32_t typed;
+        std::string_view plain;
+    };
+    const Case cases[] = {
+        {U'…', "..."}, {U'„', "\""}, {U'“', "\""}, {U'”', "\""}, {U'‚', "'"},   {U'‘', "'"},
+        {U'’', "'"},   {U'–', "-"},   {U'—', "-"},   {U'\u00A0', " "}, {U'€', "EUR"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(cp895::plainCounterpart(c.typed), c.plain) << cp895::utf8(c.typed);
+        EXPECT_EQ(cp895::typedBytes(c.typed), c.plain) << cp895::utf8(c.typed);
+    }
+    // a character of the code page is its byte; one with neither a byte nor a counterpart is nothing
+    EXPECT_EQ(cp895::typedBytes(U'a'), "a");
+    EXPECT_EQ(cp895::typedBytes(U'ľ'), "\x8C");
+    EXPECT_EQ(cp895::typedBytes(U'«'), "\xAE");  // the code page has its own guillemets
+    for (char32_t c : {U'\U0001F600', U'ő', U'\u2022', U'\u00AD', U'\t', char32_t{0}}) {
+        EXPECT_EQ(cp895::plainCounterpart(c), "") << std::hex << static_cast<unsigned>(c);
+        EXPECT_EQ(cp895::typedBytes(c), "") << std::hex << static_cast<unsigned>(c);
+    }
+}
+
 TEST(Cp895, TextToUtf8AndBack) {
     const std::string text = "Dobr\xEF den, \x9Cudia: \x87" "a\x98ko\r\n";  // "Dobrý den, Ľudia: čaýko"
     const std::string utf8 = cp895::toUtf8(text);

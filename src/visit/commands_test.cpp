@@ -311,6 +311,17 @@ TEST_F(CommandsTest, PrintPhrasesOffAndTheirRefusals) {
         currentInput = other;
         EXPECT_FALSE(runPrintPhrase()) << other;
     }
+    // typed as a Slovak keyboard gives them, with diacritics
+    m.printerPresent = true;
+    transcriptState.printingOn = false;
+    currentInput = test::cp("zapni tlač");
+    EXPECT_TRUE(runPrintPhrase());
+    EXPECT_TRUE(transcriptState.printingOn);
+    currentInput = test::cp("prestaň tlačiť");
+    EXPECT_TRUE(runPrintPhrase());
+    EXPECT_FALSE(transcriptState.printingOn);
+    currentInput = test::cp("vytlač rozhovor dnes");
+    EXPECT_FALSE(runPrintPhrase());
 }
 
 // --- joke modes

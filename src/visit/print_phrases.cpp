@@ -1,8 +1,11 @@
+// The phrases that switch the printer transcript on and off, compared with the whole normalised input
+// with its diacritics folded ("zapni tlač" switches it on too).
 #include "visit/print_phrases.h"
 
 #include <array>
 #include <string_view>
 
+#include "console/folding.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "visit/transcript.h"
@@ -16,7 +19,7 @@ constexpr std::array<std::string_view, 3> SwitchOff = {"netlac rozhovor", "vypni
 
 bool isOneOf(const ShortStr& input, const std::array<std::string_view, 3>& phrases) {
     for (std::string_view p : phrases)
-        if (input == p) return true;
+        if (sameFolded(input, p)) return true;
     return false;
 }
 

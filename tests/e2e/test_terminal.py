@@ -72,7 +72,7 @@ def test_keys_as_the_terminal_sends_them():
             s.key(name)
         s.send(b"\x1b[1;5C\x1bx\x1b[200~")
         s.key("esc")
-        s.type("\u20ac\U0001F600b")  # characters the code page has not: ignored
+        s.type("\u0151\U0001F600b")  # characters the code page has not, nor a plain counterpart: ignored
         s.wait_for("> ab\u2190", row=ROWS - 1)
         s.settle(0.3)
         check(s.row(ROWS - 1) == "> ab\u2190", "only a and b typed: %r" % s.row(ROWS - 1))

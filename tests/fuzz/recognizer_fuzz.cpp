@@ -2,7 +2,8 @@
 // dictionary's plain text (a LF ends a line with CR LF, a CR alone ends one too, byte 26 ends the
 // file, a character that cannot be stored becomes a filler byte), the bytes behind it the typed line.
 // The dictionary scan with its index and filters must find the same entry as the plain matcher tried
-// on every line in turn, and the detailed result must say how that entry matched.
+// on every line in turn, and the detailed result must say how that entry matched (words and forms are
+// compared with their diacritics folded).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/folding.h"
 #include "console/keyboard.h"
 #include "engine/normalize.h"
 #include "engine/recognizer.h"
@@ -82,15 +84,17 @@ void checkAgreement(const ShortStr& input) {
     const std::string_view word = nthWord(input.view(), detailed.word);
     switch (detailed.kind) {
     case MatchKind::Word:
-        expect(word == entryWord(detailed.entry.view()) && detailed.form == word, "the word itself");
+        expect(sameFolded(word, entryWord(detailed.entry.view())) && sameFolded(detailed.form, word),
+               "the word itself");
         break;
     case MatchKind::Form:
-        expect(detailed.form == word, "the input word is the form");
+        expect(sameFolded(detailed.form, word), "the input word is the form");
         expect(detailed.form.view().starts_with(detailed.prefix), "the form begins with its prefix");
         break;
     case MatchKind::Phrase:
         expect(entryClass(detailed.entry.view()) == WordClass::Q, "only class Q matches a phrase");
-        expect(!detailed.form.empty() && input.view().find(detailed.form.view()) != std::string_view::npos,
+        expect(!detailed.form.empty() &&
+                   foldDiacritics(input).view().find(foldDiacritics(detailed.form).view()) != std::string_view::npos,
                "the phrase stands in the line");
         break;
     case MatchKind::None:

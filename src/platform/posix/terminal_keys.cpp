@@ -290,11 +290,10 @@ KeyDecoder::Step KeyDecoder::decodeOne(std::string_view& in, bool final, std::ve
         in.remove_prefix(1);
         return Step::Done;
     }
-    const auto cp = cp895::nextCodePoint(in);
-    if (cp) {
-        const auto byte = cp895::fromUnicode(*cp);
-        if (byte) out.push_back(DosKey{*byte, false});
-    }
+    // a typographic character arrives as the keys of its plain counterpart ("..." for the ellipsis)
+    if (const auto cp = cp895::nextCodePoint(in))
+        for (const char byte : cp895::typedBytes(*cp))
+            out.push_back(DosKey{static_cast<std::uint8_t>(byte), false});
     return Step::Done;
 }
 

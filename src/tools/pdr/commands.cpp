@@ -3,6 +3,7 @@
 #include <array>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string_view>
 
 #include "brondel_version.h"
@@ -11,6 +12,7 @@
 #include "settings/settings.h"
 #include "tools/pdr/check.h"
 #include "tools/pdr/encode.h"
+#include "tools/pdr/forms.h"
 #include "tools/pdr/help.h"
 #include "tools/pdr/keys.h"
 #include "tools/pdr/why.h"
@@ -117,6 +119,15 @@ int checkCommand(const Arguments& a, std::ostream& out, std::ostream& err) {
     return anyError(problems) ? ProblemsFound : Ok;
 }
 
+int formsCommand(const Arguments& a, std::ostream& out, std::ostream& err) {
+    if (misfits(err, a, 2, 2, "forms takes WORD CLASS")) return UsageOrIoError;
+    std::string whyNot;
+    const std::optional<std::string> report = formsReport(a.positional[0], a.positional[1], whyNot);
+    if (!report) return usage(err, whyNot);
+    out << *report;
+    return out ? Ok : UsageOrIoError;
+}
+
 }  // namespace
 
 int runPdr(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -136,6 +147,7 @@ int runPdr(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (command == "defaults") return defaultsCommand(parseArguments(args, {"--keep"}), err);
     if (command == "check") return checkCommand(parseArguments(args, {}, {"--unbuilt-plugin"}), out, err);
     if (command == "why") return whyCommand(args, std::cin, out, err);
+    if (command == "forms") return formsCommand(parseArguments(args, {}), out, err);
     return usage(err, "unknown command \"" + command + "\"");
 }
 

@@ -146,7 +146,8 @@ TEST_F(Pdr, HelpNamesEveryCommandAndClass) {
     EXPECT_EQ(run({"help"}), Ok);
     EXPECT_EQ(out.str(), help);
     for (const char* word :
-         {"pdr encode", "pdr decode", "pdr keys", "pdr defaults", "pdr check", "pdr why", " PEKNY ",
+         {"pdr encode", "pdr decode", "pdr keys", "pdr defaults", "pdr check", "pdr why", "pdr why --help",
+          "pdr forms WORD CLASS", " PEKNY ",
           " SLOVESO1 ", " DL ", " DI ", " CH ", " Q ", "seven lines", "four lines", "clue:PHRASE", "\"$\""})
         EXPECT_NE(help.find(word), std::string::npos) << word;
 }
@@ -155,6 +156,25 @@ TEST_F(Pdr, VersionIsOneLineOnStandardOutput) {
     EXPECT_EQ(run({"--version"}), Ok);
     EXPECT_TRUE(std::regex_match(out.str(), std::regex("pdr [0-9]+\\.[0-9]+(\\.[0-9]+)*\n"))) << out.str();
     EXPECT_EQ(err.str(), "");
+}
+
+TEST_F(Pdr, WhyHasItsOwnPartOfTheHelp) {
+    EXPECT_EQ(run({"--help"}), Ok);
+    const std::string help = out.str();
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"why", "--help"}, {"why", "-h"}, {"why", dir.string(), "--help"}, {"why", "--summary", "--help"}}) {
+        EXPECT_EQ(run(args), Ok) << args.back();
+        EXPECT_TRUE(err.str().empty()) << err.str();
+        const std::string part = out.str();
+        EXPECT_TRUE(part.starts_with("  pdr why DIR")) << part;
+        EXPECT_NE(part.find("--summary: only the share"), std::string::npos) << part;
+        EXPECT_NE(help.find(part), std::string::npos) << "the part stands in the whole help as it is";
+        EXPECT_EQ(part.find("pdr forms"), std::string::npos) << "no more than the part";
+    }
+    // behind "--" it is a line to answer
+    writeDataSet();
+    EXPECT_EQ(run({"why", dir.string(), "--", "--help"}), Ok) << err.str();
+    EXPECT_EQ(out.str().find("--help\n  normalised: \"help\"\n"), 0u) << out.str();
 }
 
 }  // namespace

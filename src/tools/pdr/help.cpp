@@ -51,7 +51,11 @@ COMMANDS
       184, 12 or 6 that are never read.
       --unbuilt-plugin NAME: a missing plugin NAME is only a warning (for a
       build that leaves it out).
-  pdr why DIR [--patient] [--summary] [--] [LINE ...]
+)";
+
+// `pdr why --help` prints this part alone.
+constexpr const char* Why = R"(  pdr why DIR [--patient] [--summary] [--] [LINE ...]
+  pdr why --help
       Which responder of the answer chain would answer each LINE, or each
       line of standard input (UTF-8) when no LINE is given. For every line
       it prints the line, its normalised form (as the conversation makes it,
@@ -63,15 +67,37 @@ COMMANDS
                  or: input word K "12" is a number
         don't know
       Line N of zasoba/NAME.pdr is line N of data/zasoba/NAME.txt. A line
+      is taken as the editor takes it: the typographic characters of
+      today's systems as their plain counterparts (… as ..., „ “ ” as ",
+      ‚ ‘ ’ as ', – — as -, the non-breaking space as a blank, € as EUR),
+      and a character with neither a byte of the code page nor a
+      counterpart (an emoji) left out, which is told. Words, keys and
+      numerals are compared without diacritics, as in a visit. A line
       empty after trimming ends a visit and is counted apart; a line with a
-      character the code page lacks is reported and skipped. Only the
-      answer chain is asked: the dot-commands, the print phrases, the joke
-      modes and the reaction to repeated lines come before it in a visit.
+      control code (a tab) or malformed UTF-8 is reported and skipped. Only
+      the answer chain is asked: the dot-commands, the print phrases, the
+      joke modes and the reaction to repeated lines come before it in a
+      visit.
       --patient: the patient-mode phrase book (pstndard).
       --summary: only the share of the lines each responder answers, and
       the share answered by the phrase book or a keyword.
       --: what follows is a LINE, even when it begins with "-".
-  pdr --help, pdr help
+      --help: this part of the help alone.
+)";
+
+constexpr const char* Forms = R"(  pdr forms WORD CLASS
+      Every form the word class CLASS builds from WORD, as the keyword
+      recognizer compares them, one a line: the word itself first, then
+      the forms without a prefix and, for PEKNY and SLOVESO1, the forms
+      behind each of the prefixes ne pre vy za pri od na po pred. The
+      forms are built from the word without its diacritics, since the
+      comparison folds them on both sides. CLASS may be written in small
+      letters. Class Q builds no forms: its phrase is looked for anywhere
+      in the line; an unknown class, or none (""), matches by the exact
+      word alone.
+)";
+
+constexpr const char* Commands = R"(  pdr --help, pdr help
       This text.
   pdr --version
       The version of BRONDEL the tool belongs to.
@@ -109,9 +135,13 @@ THE RESPONSE FILES (zasoba/)
                compared with each word of the user's line, which is in small
                letters, without punctuation, with single blanks; so write it
                in small letters, without ;.,:"'-=/!?<>+*()[]% and without
-               blanks (class Q excepted). The first entry from the top that
-               matches is answered. The classes, their model words, and what
-               they are for:
+               blanks (class Q excepted). Letters with diacritics and without
+               are alike to the comparison, on both sides (á ä as a, č as c,
+               ľ ĺ as l, ô ó as o, and so on), so one entry serves a line
+               typed either way; this holds for the phrase book and the
+               numerals too. The first entry from the top that matches is
+               answered; pdr forms shows what a class makes of a word. The
+               classes, their model words, and what they are for:
 )";
 
 constexpr const char* Rest = R"(               PEKNY and SLOVESO1 also take the prefixes ne, pre, vy, za, pri,
@@ -167,7 +197,7 @@ KEYBOARD LAYOUTS (data/keybs/*.txt)
 }  // namespace
 
 std::string helpText() {
-    std::string text = Intro;
+    std::string text = std::string(Intro) + Why + Forms + Commands;
     std::string signs;
     for (int b = 0x80; b < 0xFF; ++b)
         if (unstorableReason(static_cast<std::uint8_t>(b)) != nullptr) {
@@ -184,5 +214,7 @@ std::string helpText() {
     }
     return text + Rest;
 }
+
+std::string whyHelp() { return Why; }
 
 }  // namespace brondel::pdr

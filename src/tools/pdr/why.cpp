@@ -13,6 +13,7 @@
 #include "platform/files.h"
 #include "settings/settings.h"
 #include "tools/pdr/command_line.h"
+#include "tools/pdr/help.h"
 #include "tools/pdr/source_text.h"
 
 namespace brondel::pdr {
@@ -173,12 +174,18 @@ std::optional<TypedLine> typedLine(std::string_view utf8Text, std::string& whyNo
             whyNot = std::string("malformed UTF-8 (byte ") + hex + ")";
             return std::nullopt;
         }
-        const auto b = cp895::fromUnicode(*c);
-        if (!b) {
+        // the editor's own rules: a typographic character as its plain counterpart, and a character
+        // with neither a byte of the code page nor a counterpart (an emoji) not at all
+        const std::string typed = cp895::typedBytes(*c);
+        if (typed.empty() && *c >= 0x80) {
+            line.dropped.push_back(*c);
+            continue;
+        }
+        if (typed.empty()) {
             whyNot = describeChar(*c) + " cannot be typed: it is not in the Kamenicky code page";
             return std::nullopt;
         }
-        bytes += static_cast<char>(*b);
+        bytes += typed;
     }
     if (bytes.size() > MaxInputLength) {
         bytes.resize(MaxInputLength);
@@ -189,8 +196,12 @@ std::optional<TypedLine> typedLine(std::string_view utf8Text, std::string& whyNo
 }
 
 int whyCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
-    const Arguments a = parseArguments(args, {"--patient", "--summary"});
-    if (misfits(err, a, 1, SIZE_MAX, "why takes DIR [--patient] [--summary] [--] [LINE ...]"))
+    const Arguments a = parseArguments(args, {"--patient", "--summary", "--help", "-h"});
+    if ((a.has("--help") || a.has("-h")) && a.wrong.empty()) {
+        out << whyHelp();
+        return out ? Ok : UsageOrIoError;
+    }
+    if (misfits(err, a, 1, SIZE_MAX, "why takes DIR [--patient] [--summary] [--] [LINE ...], or --help"))
         return UsageOrIoError;
     const std::string& dir = a.positional[0];
     const std::vector<std::string> lines(a.positional.begin() + 1, a.positional.end());
@@ -211,6 +222,8 @@ int whyCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
             return;
         }
         std::string report = std::string(given) + "\n";
+        for (const char32_t c : typed->dropped)
+            report += "  left out: " + describeChar(c) + ", which the editor does not take\n";
         if (typed->cut)
             report += "  cut to " + std::to_string(MaxInputLength) + " characters: the editor takes no more\n";
         if (trimBlanks(typed->text).empty()) {

@@ -52,16 +52,19 @@ struct Tally {
 // keyword 83.5 %", and what was left out behind it.
 std::string summaryLine(const Tally& t);
 
-// A line given in UTF-8 as the user would type it: its code-page bytes, or nullopt with the reason
-// when some character has none. The editor takes at most MaxInputLength characters; the rest is cut.
+// A line given in UTF-8 as the user would type it, taken as the editor takes it: its code-page bytes,
+// a typographic character as its plain counterpart ("..." for the ellipsis), a character with neither
+// (an emoji) left out; nullopt with the reason for a control code or malformed UTF-8. The editor takes
+// at most MaxInputLength characters; the rest is cut.
 struct TypedLine {
     ShortStr text;
     bool cut = false;
+    std::vector<char32_t> dropped;  // the characters left out
 };
 std::optional<TypedLine> typedLine(std::string_view utf8, std::string& whyNot);
 
 // pdr why DIR [--patient] [--summary] [--] [LINE ...]: the lines from the command line, or from `in`
-// one a line when none are given. Returns the pdr exit code.
+// one a line when none are given; pdr why --help: its part of the help. Returns the pdr exit code.
 int whyCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err);
 
 }  // namespace brondel::pdr

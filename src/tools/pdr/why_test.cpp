@@ -69,8 +69,26 @@ TEST_F(Why, NamesTheResponderThatAnswersAndWhatItMatched) {
         {"to je prepekne", "to je prepekne",
          "keyword: zasoba/slovicka.pdr:5 \"pekny|PEKNY\" - input word 3 \"prepekne\" is the form \"prepekne\", "
          "prefix \"pre\""},
+        // forms are built and compared without diacritics, on both sides
         {"TÚŽIM ťa", "túžim ťa",
-         "keyword: zasoba/slovicka.pdr:6 \"túži|SLOVESO1\" - input word 1 \"túžim\" is the form \"túžim\", no prefix"},
+         "keyword: zasoba/slovicka.pdr:6 \"túži|SLOVESO1\" - input word 1 \"túžim\" is the form \"tuzim\", no prefix"},
+        {"tuzim ta", "tuzim ta",
+         "keyword: zasoba/slovicka.pdr:6 \"túži|SLOVESO1\" - input word 1 \"tuzim\" is the form \"tuzim\", no prefix"},
+        {"Ťa prepeknú", "ťa prepeknú",
+         "keyword: zasoba/slovicka.pdr:5 \"pekny|PEKNY\" - input word 2 \"prepeknú\" is the form \"prepeknu\", "
+         "prefix \"pre\""},
+        {"Ahoj, áko sa máš?", "ahoj áko sa máš",
+         "keyword: zasoba/slovicka.pdr:3 \"ako sa mas|Q\" - the phrase \"ako sa mas\" stands in the line"},
+        {"Ďobrý deň!", "ďobrý deň",
+         "phrase book: zasoba/standard.pdr:1 (record 1) has the line as its key\n"
+         "  phrase book: zasoba/standard.pdr:22 (record 4) has the line as its key"},
+        // typographic characters as the editor takes them: a dash between words parts them
+        {"„Dobrý–deň…“", "dobrý deň",
+         "phrase book: zasoba/standard.pdr:1 (record 1) has the line as its key\n"
+         "  phrase book: zasoba/standard.pdr:22 (record 4) has the line as its key"},
+        {"pes\u00A0a mama", "pes a mama",
+         "keyword: zasoba/slovicka.pdr:1 \"pes|CH\" - input word 1 \"pes\" is the word itself"},
+        {"mám 5 €", "mám 5 eur", "numeral: input word 2 \"5\" is a number"},
         // the blank list line matches nothing; "dva" stands inside a longer word
         {"mam dvadsat rokov", "mam dvadsat rokov", "numeral: zasoba/cislovky.pdr:2 \"dva\" stands in the line"},
         // a list line is looked for before the number words
@@ -99,6 +117,14 @@ TEST_F(Why, PatientModeAsksThePatientsPhraseBook) {
     EXPECT_EQ(settings.role, defaultSettings().role);
     ASSERT_EQ(why({"sadnite si"}), Ok);
     EXPECT_NE(out.str().find("don't know"), std::string::npos) << out.str();
+}
+
+TEST_F(Why, LeavesOutWhatTheEditorDoesNotTake) {
+    ASSERT_EQ(why({"ahoj \U0001F600"}), Ok);
+    EXPECT_EQ(out.str(), "ahoj \U0001F600\n  left out: \"\U0001F600\" (U+1F600), which the editor does not take\n"
+                         "  normalised: \"ahoj\"\n"
+                         "  phrase book: zasoba/standard.pdr:15 (record 3) has the line as its key\n");
+    EXPECT_TRUE(err.str().empty()) << err.str();
 }
 
 TEST_F(Why, ReadsStandardInputWhenNoLineIsGivenAndSumsUp) {
