@@ -1,10 +1,11 @@
 # make run: set up, build and start brondel in the program directory build/stage.
 # make test: set up, build and run every test.
+# make web: the browser edition in build/web; make web-serve serves it on 127.0.0.1.
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test test-sanitize bench fuzz clean
+.PHONY: all deps configure build run test test-sanitize bench fuzz web web-serve clean
 
 all: build
 
@@ -22,6 +23,18 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The browser edition: Debian's emscripten builds it in $(WEB_BUILD) from the native program directory's
+# data set, and build/web/ is a folder of static files that any web server can serve.
+WEB_BUILD ?= $(BUILD)-web
+WEB_PORT ?= 8000
+web: build
+	@sh scripts/install-deps.sh web
+	JOBS=$(JOBS) sh web/build.sh $(BUILD) $(WEB_BUILD)
+
+web-serve: web
+	@echo "BRONDEL in the browser: http://127.0.0.1:$(WEB_PORT)/"
+	cd $(BUILD)/web && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
 
 # Every benchmark with its figure against its budget.
 bench: build
@@ -57,4 +70,4 @@ fuzz: deps
 	done
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(WEB_BUILD)

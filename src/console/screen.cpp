@@ -62,6 +62,7 @@ void lineEnd(std::uint8_t scrollAttr) {
 void say(const ShortStr& text) {
     const ShortStr line = withLineEnd(text);
     echo(line);
+    machine().lineSaid(text.view());
     const std::uint8_t textAttr = attrOf(screenState.sayColour);
     const std::uint8_t scrollAttr = attrOf(settings.patientColour);
     for (std::size_t i = 0; i < line.size(); ++i) {

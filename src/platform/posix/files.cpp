@@ -123,6 +123,7 @@ int writeAll(int fd, std::string_view bytes) {
 
 int readLimited(const std::string& path, std::size_t limit, std::string& out) {
     out.clear();
+    if (heldFileReader != nullptr && heldFileReader(path, limit, out)) return 0;
     int fd;
     do {
         fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
