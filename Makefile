@@ -2,6 +2,7 @@
 # make test: set up, build and run every test.
 # make install [PREFIX=/usr/local] [DESTDIR=]: brondel, brondel-setup and brondel-kredity on the PATH.
 # make deb: the Debian package, build/brondel_VERSION_ARCH.deb.
+# make web: the browser edition in build/web; make web-serve serves it on 127.0.0.1.
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
@@ -10,7 +11,7 @@ PREFIX ?= /usr/local
 QUIET_BUILD = -DCMAKE_TARGET_MESSAGES=OFF
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps clang configure build programs run install deb check-deb test test-sanitize bench fuzz clean
+.PHONY: all deps clang configure build programs run install deb check-deb test test-sanitize bench fuzz web web-serve clean
 
 all: build
 
@@ -68,6 +69,18 @@ check-deb: deb
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# The browser edition: Debian's emscripten builds it in $(WEB_BUILD) from the native program directory's
+# data set, and build/web/ is a folder of static files that any web server can serve.
+WEB_BUILD ?= $(BUILD)-web
+WEB_PORT ?= 8000
+web: build
+	@sh scripts/install-deps.sh web
+	JOBS=$(JOBS) sh web/build.sh $(BUILD) $(WEB_BUILD)
+
+web-serve: web
+	@echo "BRONDEL in the browser: http://127.0.0.1:$(WEB_PORT)/"
+	cd $(BUILD)/web && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+
 # Every benchmark with its figure against its budget.
 bench: CMAKE_FLAGS += -DBRONDEL_BENCH=ON
 bench: build
@@ -100,4 +113,4 @@ fuzz: deps clang
 	done
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(DEB_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(DEB_BUILD) $(WEB_BUILD)

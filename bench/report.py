@@ -4,7 +4,8 @@
 
 The in-process figures come from the Google Benchmark programs BUILD/bench/*_bench (the median of five
 repetitions); a benchmark states its budget as the counter "budget_us" and its line as its label, and
-one without a budget is shown for information. The whole-program figures come from program_figures.py.
+one without a budget is shown for information. The whole-program figures come from program_figures.py,
+the browser edition's (when make web has built it) from web_figures.py.
 The exit code is 1 when a figure misses its budget or cannot be taken.
 """
 
@@ -119,6 +120,40 @@ def whole_program(build, report):
                 f["peak_kib"] <= 8 * 1024)
 
 
+def web_edition(build, report):
+    """The browser edition's figures, when it is built (make web) and Chromium is there."""
+    if not os.path.isfile(os.path.join(build, "web", "index.html")):
+        report.line("web edition: not built (make web), not measured")
+        return
+    try:
+        import web_figures  # needs Debian's chromium and python3-websocket
+        f = web_figures.measure(build)
+    except Exception as e:  # a run that went wrong is a figure not taken, not a crash of the report
+        report.failure("web edition", str(e).splitlines()[0] if str(e) else type(e).__name__)
+        return
+    mib = f["transfer"] / (1024.0 * 1024.0)
+    report.line("web edition: everything transferred gzip-compressed: %.2f MiB (budget 2 MiB)" % mib, mib <= 2.0)
+    report.line("web edition: navigation to the first greeting character, warm cache: %s, median of %d "
+                "(budget 1 s)" % (duration(f["startup_ms"] * 1e3), web_figures.WARM_STARTS),
+                f["startup_ms"] <= 1000)
+    if f["rhythm"]:
+        length, took, due = f["rhythm"]
+        off = (took - due) / due * 100
+        report.line("web edition: typing rhythm, worst answer (%d characters), extraPauses 0: %s against %s of "
+                    "pauses, %+.2f %% (budget 2 %%)" % (length, duration(took), duration(due), off), abs(off) <= 2.0)
+    else:
+        report.failure("web edition: typing rhythm", "no answer long enough")
+    wasm, native = f["wasm_turn_us"], f["native_turn_us"]
+    if wasm and native:
+        report.line("web edition: a turn's compute, wasm in Chromium: %s against %s native, %.1f x (budget 3 x)"
+                    % (duration(wasm), duration(native), wasm / native), wasm <= 3 * native)
+    else:
+        report.failure("web edition: a turn's compute", "the wasm or the native turn benchmark is missing")
+    if f["page_turn_us"]:
+        report.line("web edition: a turn in the page, Enter to the first character drawn: %s, median of %d "
+                    "(no budget)" % (duration(f["page_turn_us"]), f["turns"]))
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit("usage: report.py BUILD")
@@ -126,6 +161,7 @@ def main():
     report = Report()
     google_benchmarks(build, report)
     whole_program(build, report)
+    web_edition(build, report)
     print("%d of %d figures within budget" % (report.checked - report.missed, report.checked))
     sys.exit(1 if report.missed else 0)
 

@@ -1,15 +1,18 @@
 #!/bin/sh
 # Installs the Debian packages that are missing for what is asked: run (building the programs), test
-# (and every test), deb (building the Debian package), lint (and checking the package). Default: test.
+# (and every test), deb (building the Debian package), lint (and checking the package), web (the browser
+# edition: emscripten, the console fonts its glyphs come from, and its test in Chromium). Default: test.
 set -e
 run="cmake g++ make pkg-config libncurses-dev"
 e2e="python3 python3-pexpect python3-pyte libfaketime"
+test="$run libgtest-dev libgmock-dev libbenchmark-dev $e2e tmux"
 case "${1:-test}" in
 run) packages="$run" ;;
-test) packages="$run libgtest-dev libgmock-dev libbenchmark-dev $e2e tmux" ;;
+test) packages="$test" ;;
 deb) packages="$run dpkg-dev file" ;;
 lint) packages="$run dpkg-dev file lintian man-db $e2e" ;;
-*) echo "usage: sh scripts/install-deps.sh [run|test|deb|lint]" >&2; exit 2 ;;
+web) packages="$test emscripten nodejs console-setup-linux console-data chromium python3-websocket" ;;
+*) echo "usage: sh scripts/install-deps.sh [run|test|deb|lint|web]" >&2; exit 2 ;;
 esac
 missing=""
 for p in $packages; do

@@ -80,6 +80,7 @@ void say(const ShortStr& text) {
     const WithLineEnd ended(text);
     const std::string_view line = ended.view();
     echo(line);
+    machine().lineSaid(text.view());
     const std::uint8_t textAttr = attrOf(screenState.sayColour);
     const std::uint8_t scrollAttr = attrOf(settings.patientColour);
     for (std::size_t i = 0; i < line.size(); ++i) {

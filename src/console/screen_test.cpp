@@ -40,6 +40,21 @@ TEST_F(ScreenTest, SayEchoesThenDrawsInTheSayColour) {
     EXPECT_EQ(cursorRow(), 24);
 }
 
+// A backend that also speaks the conversation (the browser's screen-reader region) gets each line of
+// `say` before it is drawn, and nothing of the plain line writers.
+TEST_F(ScreenTest, SayHandsItsLineToTheMachineBeforeDrawingIt) {
+    setCursor(0, 24);
+    say("Ahoj\r\nna obrazovke nie");
+    writeMarkedLine("#Pomoc#");
+    drawLine("menu", userAttr(), userAttr());
+    say("Dovidenia");
+    EXPECT_EQ(m.saidLines, (std::vector<std::string>{"Ahoj\r\nna obrazovke nie", "Dovidenia"}));
+    ASSERT_EQ(m.bottomRowWhenSaid.size(), 2u);
+    EXPECT_EQ(m.bottomRowWhenSaid[0], "");
+    EXPECT_EQ(m.bottomRowWhenSaid[1], "");
+    EXPECT_EQ(m.rowText(23), "Dovidenia");
+}
+
 TEST_F(ScreenTest, SayOfAnEmptyTextMovesToTheNextRow) {
     setCursor(5, 3);
     say("");

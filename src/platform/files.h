@@ -18,6 +18,12 @@ inline std::string programDir;
 // The current directory followed by exactly one "/".
 std::string currentDirectoryPrefix();
 
+// Files a backend holds in memory, read-only: the browser edition keeps its data set in the module's
+// own memory, where a read is a copy instead of a round of file-system calls through JavaScript. The
+// reads below ask it first; it answers false for a file it does not hold.
+using HeldFileReader = bool (*)(const std::string& path, std::size_t limit, std::string& out);
+inline HeldFileReader heldFileReader = nullptr;
+
 // The DOS error for an errno value of a failed open, read or write.
 DosError dosErrorFromErrno(int err, bool writing);
 

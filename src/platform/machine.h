@@ -2,8 +2,8 @@
 // written against: the text screen, the keyboard, the clock, the printer port, child programs, the
 // speaker port and the resident-program probes. Files are plain functions of their own (files.h).
 //
-// Each program's main installs one backend (posix/ for a real terminal, headless/ for tests);
-// everything above this layer reaches it through machine().
+// Each program's main installs one backend (posix/ for a real terminal, headless/ for tests, web/ for
+// the browser edition); everything above this layer reaches it through machine().
 #pragma once
 
 #include <cstdint>
@@ -76,6 +76,11 @@ public:
     // --- installation checks of the two resident viruses
     virtual bool ideaResident() = 0;
     virtual bool pojerResident() = 0;
+
+    // --- a line of dialogue as `say` hands it over, before it is drawn: a backend that also speaks
+    // the conversation (the browser page's screen-reader region) takes it here; the screen is enough
+    // for the others.
+    virtual void lineSaid(std::string_view) {}
 
     // Bring the terminal up to date with the video memory (the backends also do it themselves before
     // every wait and every key read).

@@ -84,6 +84,14 @@ public:
         return pojer;
     }
 
+    // --- the lines `say` hands over, and what the screen's bottom row held at that moment
+    std::vector<std::string> saidLines;
+    std::vector<std::string> bottomRowWhenSaid;
+    void lineSaid(std::string_view text) override {
+        saidLines.emplace_back(text);
+        bottomRowWhenSaid.push_back(rowText(Video::Rows - 1));
+    }
+
     int presents = 0;
     void present() override { ++presents; }
     bool shutDown = false;

@@ -159,6 +159,7 @@ DosError openPlainFile(const std::string& path, int& fd, off_t& size) {
 
 DosError readLimited(const std::string& path, std::size_t limit, std::string& out, bool plainFilesOnly) {
     out.clear();
+    if (heldFileReader != nullptr && heldFileReader(path, limit, out)) return DosError::None;
     int fd;
     off_t size = -1;
     if (plainFilesOnly) {
