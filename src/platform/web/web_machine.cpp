@@ -106,7 +106,7 @@ void WebMachine::wait(std::uint32_t microseconds) {
 void WebMachine::openPrinter(const std::string& path) { (void)printer_.open(path); }
 
 bool WebMachine::printerWrite(std::string_view bytes) {
-    return printer_.isOpen() && printer_.write(bytes) == 0;
+    return printer_.isOpen() && printer_.write(bytes) == DosError::None;
 }
 
 LaunchError WebMachine::runProgram(const std::string& path, const std::string& argument) {
