@@ -140,7 +140,7 @@ class Edition:
         return "\n".join(self.text(r, cells) for r in range(ROWS))
 
     def wait_key_read(self, timeout=30):
-        self.page.wait_for("brondelTest.waitingForKey", timeout, "the program to wait for a key")
+        self.page.wait_for("window.brondelTest && brondelTest.waitingForKey", timeout, "the program to wait for a key")
 
     def wait_prompt(self, timeout=30):
         """The line editor waits on the bottom row after its "> "."""

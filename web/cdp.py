@@ -93,21 +93,39 @@ class Page:
         return result["result"].get("value")
 
     def wait_for(self, expression, timeout=20.0, what=None):
-        """Polls until the expression is true; its last value is returned."""
+        """Polls until the expression is true; its last value is returned. While a new document comes
+        in, the expression may name what its scripts have not defined yet: that counts as not yet."""
         deadline = time.monotonic() + timeout
         while True:
-            value = self.evaluate(expression)
+            try:
+                value = self.evaluate(expression)
+            except RuntimeError:
+                if time.monotonic() > deadline:
+                    raise
+                value = None
             if value:
                 return value
             if time.monotonic() > deadline:
                 raise AssertionError("timed out waiting for %s" % (what or expression))
             time.sleep(0.02)
 
+    # A navigation is sent before the old document goes: the old one is marked, and what follows waits
+    # until a document without the mark stands, so that no question reaches the page that is leaving.
+    def _leave(self):
+        self.evaluate("window.brondelLeaving = true")
+
+    def _arrived(self):
+        self.wait_for("!window.brondelLeaving", 20, "the new document")
+
     def goto(self, url):
+        self._leave()
         self.send("Page.navigate", url=url)
+        self._arrived()
 
     def reload(self):
+        self._leave()
         self.send("Page.reload", ignoreCache=False)
+        self._arrived()
 
     def key(self, key, code=None, key_code=0, modifiers=0, text=None):
         """A key pressed and released, as the keyboard sends it."""
