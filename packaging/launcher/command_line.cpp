@@ -23,7 +23,7 @@ Request parseCommandLine(Program p, const std::vector<std::string>& args) {
     for (const std::string& a : args) {
         if (a == "--help" || a == "-h") return Request{Action::Help, "", ""};
         if (a == "--version") return Request{Action::Version, "", ""};
-        std::string digit;
+        std::string_view digit;
         if (c.takesRole) {
             // the digits as the batch file passes them, and the same in words
             if (a == "1" || a == "--psychiatrist") digit = "1";
@@ -34,7 +34,7 @@ Request parseCommandLine(Program p, const std::vector<std::string>& args) {
             return wrong("unexpected argument '" + a + "'");
         }
         if (!r.roleDigit.empty()) return wrong("one role only");
-        r.roleDigit = digit;
+        r.roleDigit = std::string(digit);
     }
     return r;
 }

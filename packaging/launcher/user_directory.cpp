@@ -26,8 +26,13 @@ std::string variable(const char* name) {
 fs::path besideName(const fs::path& path) {
     static std::atomic<unsigned> counter{0};
     static const unsigned seed = std::random_device{}();
-    return path.parent_path() /
-           ("." + path.filename().string() + ".new-" + std::to_string(seed) + "-" + std::to_string(counter++));
+    std::string name = ".";
+    name += path.filename().string();
+    name += ".new-";
+    name += std::to_string(seed);
+    name += '-';
+    name += std::to_string(counter++);
+    return path.parent_path() / name;
 }
 
 std::string failed(const char* doing, const fs::path& path, const std::error_code& ec) {

@@ -38,9 +38,10 @@ std::string runningProgramFile(const char* argv0) {
     std::string_view dirs = path != nullptr ? path : "";
     while (true) {
         const auto colon = dirs.find(':');
-        std::string dir(dirs.substr(0, colon));
-        if (dir.empty()) dir = ".";
-        const std::string candidate = dir + "/" + std::string(name);
+        const std::string_view dir = dirs.substr(0, colon);
+        std::string candidate(dir.empty() ? std::string_view(".") : dir);  // an empty entry is the current folder
+        candidate += '/';
+        candidate += name;
         if (::access(candidate.c_str(), X_OK) == 0) return resolved(candidate);
         if (colon == std::string_view::npos) return {};
         dirs.remove_prefix(colon + 1);
