@@ -110,7 +110,9 @@ def test_a_plugins_leftovers_are_switched_off_and_the_visit_drawn_where_it_belon
         t.keys("qqqq", "Enter")
         t.wait_for(lambda x: at_the_prompt(x) and x.rows()[BOTTOM - 1].rstrip() == DONT_KNOW, "the answer")
         rows = [r.rstrip() for r in t.rows()]
-        check(rows[BOTTOM - 3:BOTTOM] == [CONTINUE, "> qqqq", DONT_KNOW],
+        # a random event may come between the line and its answer
+        said = [r for r in rows[:BOTTOM] if r != "< nahodna udalost >"]
+        check(said[-3:] == [CONTINUE, "> qqqq", DONT_KNOW],
               "the visit scrolls on the whole screen:\n" + "\n".join(rows))
 
         # something switches modes on behind the program's back: the end switches them off as well
