@@ -23,12 +23,15 @@ bool readHeld(const std::string& path, std::size_t limit, std::string& out) {
     return heldDataSet.read(path, limit, out);
 }
 
+bool viewHeld(const std::string& path, std::string_view& bytes) { return heldDataSet.view(path, bytes); }
+
 }  // namespace
 
 WebMachine::WebMachine(const ProgramTable& programs) : programs_(programs) {
     if (heldFileReader == nullptr) {
         heldDataSet.hold(currentDirectoryPrefix(), {"zasoba", "keybs", "plugins/data", "INFO"});
         heldFileReader = readHeld;
+        heldFileView = viewHeld;
     }
 }
 
@@ -106,7 +109,7 @@ void WebMachine::wait(std::uint32_t microseconds) {
 void WebMachine::openPrinter(const std::string& path) { (void)printer_.open(path); }
 
 bool WebMachine::printerWrite(std::string_view bytes) {
-    return printer_.isOpen() && printer_.write(bytes) == 0;
+    return printer_.isOpen() && printer_.write(bytes) == DosError::None;
 }
 
 LaunchError WebMachine::runProgram(const std::string& path, const std::string& argument) {
