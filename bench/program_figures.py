@@ -4,17 +4,22 @@ several times and the median reported.
 
 - start-up: from the exec of BRONDEL.BAT to the first character of the greeting on the terminal, with
   the default settings. The terminal is brought up to date at each typing pause, so the first greeting
-  character arrives with the first pause of the greeting, after its first four characters.
+  character arrives with the first pause of the greeting, after its first four characters. Its floor,
+  measured by turns with it: a trivial C program (bench/first_output.c) that writes one character,
+  started by a copy of the same BRONDEL.BAT in a folder of its own.
 - the typing rhythm: a don't-know answer of 60 characters, with extraPauses 0, from the update that
   shows its first characters (the start of its first pause) to the update that shows the next prompt
   (the end of its last pause), against the sum of its 25 pauses.
 - bytes per character: everything the terminal received from the update that shows the line's first
   characters to the one that completes it, over its 60 characters. The first of these updates carries
-  the scroll of the line end before it, so each line pays for one scroll.
+  the scroll of the line end before it, so each line pays for one scroll. The typed line is echoed
+  before its Enter is sent, so that its echo is not counted with the answer.
 - peak resident memory of a whole visit: the greeting, four turns (phrase book, keyword, numeral,
   don't-know), the closing lines and the last key; ru_maxrss of the program as it ends, taken by
   /usr/bin/time. A process forked from this script would carry the script's own memory into its
-  ru_maxrss, which Linux keeps across exec; /usr/bin/time is small, and so is what it forks.
+  ru_maxrss, which Linux keeps across exec; /usr/bin/time is small, and so is what it forks. Once more
+  with a dictionary that ends in a gigabyte of nothing (a sparse file), read to its end in the numeral
+  and the don't-know turns: what the program keeps of a file must not grow with the file.
 
 Every run works in a fresh copy of the program directory, whose settings and don't-know answers are
 set for the measurement; the program is found in the build's stage folder.
@@ -196,14 +201,33 @@ def prompt_waiting(run):
     return run.row(ROWS - 1) == "> " + CARET
 
 
+def first_output_once(program_dir):
+    """From the exec of the program directory's BRONDEL.BAT to the first character on the screen."""
+    run = PtyRun(program_dir)
+    try:
+        run.wait_until(lambda r: any(line.strip() for line in r.screen.display), timeout=10)
+        return run.chunks[-1][0] - run.started
+    finally:
+        run.stop()
+
+
 def startup_once(stage):
     with ProgramDir(stage, for_visit=False) as d:
-        run = PtyRun(d.path)
-        try:
-            run.wait_until(lambda r: any(line.strip() for line in r.screen.display), timeout=10)
-            return run.chunks[-1][0] - run.started
-        finally:
-            run.stop()
+        return first_output_once(d.path)
+
+
+class TrivialLauncher:
+    """A folder with a copy of the stage's BRONDEL.BAT that starts the trivial program in brondel's place."""
+
+    def __init__(self, stage, trivial_program):
+        if not os.access(trivial_program, os.X_OK):
+            raise RuntimeError("no trivial program " + trivial_program)
+        self.path = tempfile.mkdtemp(prefix="brondel-bench-trivial-")
+        shutil.copy2(os.path.join(stage, "BRONDEL.BAT"), self.path)
+        shutil.copy2(trivial_program, os.path.join(self.path, "brondel"))
+
+    def close(self):
+        shutil.rmtree(self.path, ignore_errors=True)
 
 
 def bursts_of(chunks):
@@ -254,6 +278,35 @@ def answer_figures(run, first_chunk):
     return (prompt[0] - first[0]) * 1e6, drawn
 
 
+def run_visit(run, on_known_line=None):
+    """The turns of a visit, the closing lines and the last key; the program's exit status."""
+    run.wait_until(prompt_waiting)
+    for line in OTHER_INPUTS:
+        run.send(line + "\r")
+        run.wait_until(lambda r: not prompt_waiting(r), timeout=10)
+        run.wait_until(prompt_waiting)
+    # the line typed and its echo drawn before the Enter, so that the echo is not counted with the answer
+    run.send(DONT_KNOW_INPUT)
+    run.settle(quiet=0.1)
+    first_chunk = len(run.chunks)
+    run.send("\r")
+    run.wait_until(known_line_answered)
+    if on_known_line:
+        on_known_line(first_chunk)
+    run.send("\r")
+    run.wait_until(lambda r: any("Cena     - " in line for line in r.screen.display))
+    run.settle()
+    run.send("x")
+    status = run.finish(timeout=60)
+    if not os.WIFEXITED(status) or os.WEXITSTATUS(status) != 0:
+        raise RuntimeError("the visit did not end with exit code 0 (status %r)" % status)
+
+
+def peak_of(peak_file):
+    with open(peak_file) as f:
+        return int(f.read().split()[-1])
+
+
 def visit_once(stage):
     """One whole visit; returns (rhythm in us, bytes per character, peak memory in KiB). The known line
     comes in the last turn, when the lines above it make a scroll cost the most."""
@@ -262,39 +315,62 @@ def visit_once(stage):
             raise RuntimeError(TIME + " is not installed")
         peak_file = os.path.join(d.root, "peak")
         run = PtyRun(d.path, peak_memory_file=peak_file)
+        figures = {}
+
+        def known_line(first_chunk):
+            figures["rhythm_us"], figures["drawn"] = answer_figures(run, first_chunk)
+
         try:
-            run.wait_until(prompt_waiting)
-            for line in OTHER_INPUTS:
-                run.send(line + "\r")
-                run.wait_until(lambda r: not prompt_waiting(r), timeout=10)
-                run.wait_until(prompt_waiting)
-            first_chunk = len(run.chunks)
-            run.send(DONT_KNOW_INPUT + "\r")
-            run.wait_until(known_line_answered)
-            rhythm_us, drawn = answer_figures(run, first_chunk)
-            run.send("\r")
-            run.wait_until(lambda r: any("Cena     - " in line for line in r.screen.display))
-            run.settle()
-            run.send("x")
-            status = run.finish(timeout=30)
-            if not os.WIFEXITED(status) or os.WEXITSTATUS(status) != 0:
-                raise RuntimeError("the visit did not end with exit code 0 (status %r)" % status)
-            with open(peak_file) as f:
-                peak_kib = int(f.read().split()[-1])
-            return rhythm_us, drawn / len(KNOWN_LINE), peak_kib
+            run_visit(run, known_line)
+            return figures["rhythm_us"], figures["drawn"] / len(KNOWN_LINE), peak_of(peak_file)
         finally:
             if run.rusage is None:
                 run.stop()
 
 
-def measure(stage, startups=11, visits=5):
-    """The medians: start-up (s), rhythm (us), bytes per character, peak memory (KiB)."""
-    starts = [startup_once(stage) for _ in range(startups)]
+BIG_FILE_TAIL = 1 << 30
+
+
+def big_file_visit_once(stage):
+    """The peak memory (KiB) of a visit whose dictionary ends in a gigabyte of zero bytes."""
+    with ProgramDir(stage, for_visit=True) as d:
+        if not os.access(TIME, os.X_OK):
+            raise RuntimeError(TIME + " is not installed")
+        dictionary = os.path.join(d.path, "zasoba", "slovicka.pdr")
+        os.truncate(dictionary, os.path.getsize(dictionary) + BIG_FILE_TAIL)
+        peak_file = os.path.join(d.root, "peak")
+        run = PtyRun(d.path, peak_memory_file=peak_file)
+        try:
+            run_visit(run)
+            return peak_of(peak_file)
+        finally:
+            if run.rusage is None:
+                run.stop()
+
+
+def measure(stage, trivial_program, startups=41, visits=5):
+    """The medians: start-up and its floor (s), rhythm (us), bytes per character, peak memory (KiB),
+    and the peak memory of a visit with a big dictionary (KiB)."""
+    trivial = TrivialLauncher(stage, trivial_program)
+    try:
+        starts, floors = [], []
+        for i in range(startups):
+            # by turns, the order swapped every time
+            if i % 2:
+                floors.append(first_output_once(trivial.path))
+                starts.append(startup_once(stage))
+            else:
+                starts.append(startup_once(stage))
+                floors.append(first_output_once(trivial.path))
+    finally:
+        trivial.close()
     results = [visit_once(stage) for _ in range(visits)]
     return {
         "startup_s": statistics.median(starts),
+        "startup_floor_s": statistics.median(floors),
         "rhythm_us": statistics.median(r[0] for r in results),
         "bytes_per_char": statistics.median(r[1] for r in results),
         "peak_kib": statistics.median(r[2] for r in results),
-        "runs": {"startups": starts, "visits": results},
+        "big_file_peak_kib": big_file_visit_once(stage),
+        "runs": {"startups": starts, "floors": floors, "visits": results},
     }

@@ -5,12 +5,16 @@
 // shows what a call costs beside its entries: the index of the line, and the file opened, read and
 // closed.
 //
+// Each figure is held against a floor measured beside it (bench/paired.h): a scan against reading its
+// dictionary file (bench/file_floor.h), and the 10 000 entries against the shipped dictionary's size,
+// for the cost must grow no faster than the entries.
+//
 // The generated dictionaries are written by the data tool's encoder, filler and all, exactly as the
 // build writes the shipped one. BRONDEL_BENCH_DATA=DIR measures the dictionary of the program directory
-// DIR as well, for whoever grows a data set. Each benchmark carries its budget in microseconds as the
-// counter "budget_us", which bench/report.py holds the median against.
+// DIR as well, for whoever grows a data set.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +25,8 @@
 
 #include "engine/recognizer.h"
 #include "engine/response_file.h"
+#include "file_floor.h"
+#include "paired.h"
 #include "platform/files.h"
 #include "platform/headless/headless_machine.h"
 #include "tools/pdr/encode.h"
@@ -28,10 +34,20 @@
 namespace {
 
 using namespace brondel;
+using brondel::bench::readFloor;
+using brondel::bench::runPaired;
 
 constexpr std::string_view NoMatchInput =
     "nequ prexym vyqi zaqom priqa odxe naqu poxy predq qeho wami qov xach wi xe";
 static_assert(NoMatchInput.size() == 74);
+
+// A scan against reading its file (1.4 to 2.0 times it on this machine kind: a scan alone swings more
+// from run to run than a turn, whose files' reading weighs more), and the call beside its entries
+// against reading a file of one line (1.4 to 1.6).
+constexpr double ScanBudget = 2.5;
+constexpr double CallBudget = 2;
+// Ten times the shipped dictionary's entries against the shipped size.
+constexpr double GrowthBudget = 12;
 
 HeadlessMachine& benchMachine() {
     static HeadlessMachine m;
@@ -39,22 +55,33 @@ HeadlessMachine& benchMachine() {
     return m;
 }
 
-void runFindKeyword(benchmark::State& state, const std::string& prefix, const char* label,
-                    double budgetMicros) {
-    state.SetLabel(label);
-    if (budgetMicros > 0) state.counters["budget_us"] = budgetMicros;
+// The dictionary of the program directory `prefix`, checked to match nothing; throws with what is amiss.
+void prepare(const std::string& prefix) {
     benchMachine();
     programDir = prefix;
-    if (!fileExists(dataPath(DictionaryFile))) {
-        state.SkipWithError("no dictionary in the program directory");
-        return;
-    }
+    if (!fileExists(dataPath(DictionaryFile))) throw std::runtime_error("no dictionary in " + prefix);
+    if (findKeyword(ShortStr(NoMatchInput)) != 0) throw std::runtime_error("the input matches an entry of " + prefix);
+}
+
+double timedScan(const std::string& prefix) {
+    programDir = prefix;
     const ShortStr input(NoMatchInput);
-    if (findKeyword(input) != 0) {
-        state.SkipWithError("the input matches an entry");
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(findKeyword(input));
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// A scan against reading its dictionary file.
+void scanAgainstItsFile(benchmark::State& state, const std::string& prefix, const char* label, double budget) {
+    try {
+        prepare(prefix);
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
         return;
     }
-    for (auto _ : state) benchmark::DoNotOptimize(findKeyword(input));
+    const std::vector<std::string> file{prefix + std::string(DictionaryFile)};
+    runPaired(state, label, "its file opened, read whole and closed", budget, [&] { return timedScan(prefix); },
+              [&] { return readFloor(file); });
     state.counters["entries"] = countLines(DictionaryFile);
 }
 
@@ -99,33 +126,55 @@ std::string generatedDictionaryDir(int entries) {
     return dir.string() + "/";
 }
 
+std::string shippedPrefix() { return std::string(BRONDEL_STAGE_DIR) + "/"; }
+
 void BM_FindKeywordShipped(benchmark::State& state) {
-    runFindKeyword(state, std::string(BRONDEL_STAGE_DIR) + "/", "shipped dictionary, no match", 30);
+    scanAgainstItsFile(state, shippedPrefix(), "shipped dictionary, no match", ScanBudget);
 }
 
 void BM_FindKeywordGenerated(benchmark::State& state) {
     const auto entries = static_cast<int>(state.range(0));
-    // 1 000 entries in 20 us leaves the shipped dictionary room to grow within its 30
-    const double budget = entries == 10000 ? 3000 : entries == 1000 ? 20 : 0;
-    const std::string label = entries == 10000 ? "10 000 generated entries, no match"
-                              : entries == 1000  ? "1 000 generated entries, no match"
-                                                 : "one generated entry: what a call costs beside its entries";
-    runFindKeyword(state, generatedDictionaryDir(entries), label.c_str(), budget);
+    const std::string label = entries == 1000 ? "1 000 generated entries, no match"
+                                              : "one generated entry: what a call costs beside its entries";
+    scanAgainstItsFile(state, generatedDictionaryDir(entries), label.c_str(), entries == 1 ? CallBudget : ScanBudget);
 }
 
-// Only when BRONDEL_BENCH_DATA names a program directory.
+// Ten times the shipped dictionary's entries against its size.
+void BM_FindKeywordGrown(benchmark::State& state) {
+    std::string grown;
+    std::string shippedSize;
+    int entries = 0;
+    try {
+        prepare(shippedPrefix());
+        entries = static_cast<int>(countLines(DictionaryFile));
+        grown = generatedDictionaryDir(10000);
+        shippedSize = generatedDictionaryDir(entries);
+        prepare(shippedSize);
+        prepare(grown);
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    runPaired(state, "10 000 generated entries, no match", std::to_string(entries) + " generated entries, no match",
+              GrowthBudget, [&] { return timedScan(grown); }, [&] { return timedScan(shippedSize); });
+}
+
+// Only when BRONDEL_BENCH_DATA names a program directory; shown for information.
 void BM_FindKeywordGiven(benchmark::State& state, const std::string& dir) {
-    runFindKeyword(state, dir + "/", "the dictionary of BRONDEL_BENCH_DATA, no match", 0);
+    scanAgainstItsFile(state, dir + "/", "the dictionary of BRONDEL_BENCH_DATA, no match", 0);
 }
 
-BENCHMARK(BM_FindKeywordShipped)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FindKeywordGenerated)->Arg(10000)->Arg(1000)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindKeywordShipped)->UseManualTime()->MinTime(0.3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindKeywordGenerated)->Arg(1000)->Arg(1)->UseManualTime()->MinTime(0.3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindKeywordGrown)->UseManualTime()->MinTime(0.3)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (const char* dir = std::getenv("BRONDEL_BENCH_DATA"); dir != nullptr && *dir != '\0')
         benchmark::RegisterBenchmark("BM_FindKeywordGiven", BM_FindKeywordGiven, std::string(dir))
+            ->UseManualTime()
+            ->MinTime(0.3)
             ->Unit(benchmark::kMicrosecond);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -1,12 +1,13 @@
-"""`make bench`: every benchmark of a build, each figure against its budget, one line each.
+"""`make bench`: every benchmark of a build, each figure against its floor or its budget, one line each.
 
     report.py BUILD
 
-The in-process figures come from the Google Benchmark programs BUILD/bench/*_bench (the median of five
-repetitions); a benchmark states its budget as the counter "budget_us" and its line as its label, and
-one without a budget is shown for information. The whole-program figures come from program_figures.py,
-the browser edition's (when make web has built it) from web_figures.py.
-The exit code is 1 when a figure misses its budget or cannot be taken.
+The in-process figures come from the Google Benchmark programs BUILD/bench/*_bench: each measures a
+figure and its floor by turns in the same run (bench/paired.h) and states them as the counters
+"figure_us", "floor_us", "ratio" and "budget_ratio", its figure and its floor as its label (split at
+"|"); the line shows the median of five repetitions, and one without a budget is shown for information.
+The whole-program figures come from program_figures.py, the browser edition's (when make web has built
+it) from web_figures.py. The exit code is 1 when a figure misses its budget or cannot be taken.
 """
 
 import glob
@@ -74,7 +75,7 @@ def google_benchmarks(build, report):
             continue
         reported = set()
         for b in results:
-            what = b.get("label") or b["run_name"]
+            what, _, floor = (b.get("label") or b["run_name"]).partition("|")
             if b.get("error_occurred"):
                 if what not in reported:
                     reported.add(what)
@@ -83,12 +84,16 @@ def google_benchmarks(build, report):
             if b.get("aggregate_name") != "median":
                 continue
             reported.add(what)
-            us = in_us(b["real_time"], b["time_unit"])
-            budget = b.get("budget_us")
+            if "ratio" not in b:
+                report.line("%s: %s (no floor)" % (what, duration(in_us(b["real_time"], b["time_unit"]))))
+                continue
+            ratio, budget = b["ratio"], b.get("budget_ratio", 0)
+            text = "%s: %s, floor %s (%s), ratio %.2f" % (what, duration(b["figure_us"]), duration(b["floor_us"]),
+                                                         floor, ratio)
             if budget:
-                report.line("%s: %s (budget %s)" % (what, duration(us), budget_text(budget)), us <= budget)
+                report.line("%s (budget %g)" % (text, budget), ratio <= budget)
             else:
-                report.line("%s: %s (no budget)" % (what, duration(us)))
+                report.line("%s (no budget)" % text)
 
 
 def whole_program(build, report):
@@ -102,22 +107,26 @@ def whole_program(build, report):
         report.failure("whole program", "%s (run it with Debian's /usr/bin/python3)" % e)
         return
     try:
-        f = program_figures.measure(stage)
+        f = program_figures.measure(stage, os.path.join(build, "bench", "first_output"))
     except Exception as e:  # a run that went wrong is a figure not taken, not a crash of the report
         report.failure("whole program", str(e).splitlines()[0] if str(e) else type(e).__name__)
         print(str(e))
         return
-    starts = f["runs"]["startups"]
-    report.line("start-up to the first greeting character, default settings: %s, median of %d (budget 10 ms)"
-                % (duration(f["startup_s"] * 1e6), len(starts)), f["startup_s"] <= 0.010)
+    start, floor = f["startup_s"], f["startup_floor_s"]
+    report.line("start-up through BRONDEL.BAT to the first greeting character: %s, floor %s (a trivial C "
+                "program's first output through the same launcher), ratio %.2f, medians of %d (budget 2)"
+                % (duration(start * 1e6), duration(floor * 1e6), start / floor, len(f["runs"]["startups"])),
+                start <= 2 * floor)
     due = program_figures.RHYTHM_DUE_US
-    off = (f["rhythm_us"] - due) / due * 100
-    report.line("typing rhythm, 60 characters, extraPauses 0: %s against %s of pauses, %+.2f %% (budget 2 %%)"
-                % (duration(f["rhythm_us"]), duration(due), off), abs(off) <= 2.0)
-    report.line("bytes to the terminal per character said: %.1f (budget 16)" % f["bytes_per_char"],
-                f["bytes_per_char"] <= 16)
-    report.line("peak resident memory of a visit: %.2f MiB (budget 8 MiB)" % (f["peak_kib"] / 1024.0),
-                f["peak_kib"] <= 8 * 1024)
+    ratio = f["rhythm_us"] / due
+    report.line("typing rhythm, 60 characters, extraPauses 0: %s, floor %s (its 25 pauses), ratio %.4f "
+                "(budget 1.01)" % (duration(f["rhythm_us"]), duration(due), ratio), abs(ratio - 1) <= 0.01)
+    report.line("bytes to the terminal per character said: %.1f (budget 6)" % f["bytes_per_char"],
+                f["bytes_per_char"] <= 6)
+    report.line("peak resident memory of a visit: %.2f MiB (budget 4 MiB)" % (f["peak_kib"] / 1024.0),
+                f["peak_kib"] <= 4 * 1024)
+    report.line("peak resident memory of a visit with a 1 GiB dictionary: %.2f MiB (budget 4 MiB)"
+                % (f["big_file_peak_kib"] / 1024.0), f["big_file_peak_kib"] <= 4 * 1024)
 
 
 def web_edition(build, report):

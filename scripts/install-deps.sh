@@ -5,7 +5,7 @@
 set -e
 run="cmake g++ make pkg-config libncurses-dev"
 e2e="python3 python3-pexpect python3-pyte libfaketime"
-test="$run libgtest-dev libgmock-dev libbenchmark-dev $e2e tmux"
+test="$run libgtest-dev libgmock-dev libbenchmark-dev $e2e tmux valgrind"
 case "${1:-test}" in
 run) packages="$run" ;;
 test) packages="$test" ;;

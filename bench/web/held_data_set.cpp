@@ -12,6 +12,7 @@ const bool holding = [] {
     brondel::heldFileReader = [](const std::string& path, std::size_t limit, std::string& out) {
         return held.read(path, limit, out);
     };
+    brondel::heldFileView = [](const std::string& path, std::string_view& bytes) { return held.view(path, bytes); };
     return true;
 }();
 

@@ -1,27 +1,55 @@
 #include "console/text.h"
 
+#include <array>
+#include <cstdint>
 #include <string>
 
 namespace brondel {
 
-char lowerChar(char c) {
+namespace {
+
+// The case rules of the letters: the ASCII letters, and the 15 diacritic pairs of DiacriticTable.
+constexpr char lowerByRule(char c) {
     if (c >= 'A' && c <= 'Z') return static_cast<char>(c + 32);
     const auto k = DiacriticTable.find(c);
     if (k != std::string_view::npos && k >= 15) return DiacriticTable[k - 15];
     return c;
 }
 
-char upperChar(char c) {
+constexpr char upperByRule(char c) {
     if (c >= 'a' && c <= 'z') return static_cast<char>(c - 32);
     const auto k = DiacriticTable.find(c);
     if (k != std::string_view::npos && k < 15) return DiacriticTable[k + 15];
     return c;
 }
 
+// Every character's case, made once from the rules, so that a line is converted with one look-up a
+// character instead of a search of the table.
+using CaseTable = std::array<char, 256>;
+
+constexpr CaseTable caseTable(char (*rule)(char)) {
+    CaseTable t{};
+    for (unsigned c = 0; c < 256; ++c) t[c] = rule(static_cast<char>(c));
+    return t;
+}
+
+constexpr CaseTable LowerCase = caseTable(lowerByRule);
+constexpr CaseTable UpperCase = caseTable(upperByRule);
+
+}  // namespace
+
+char lowerChar(char c) { return LowerCase[static_cast<std::uint8_t>(c)]; }
+
+char upperChar(char c) { return UpperCase[static_cast<std::uint8_t>(c)]; }
+
 void translateChars(ShortStr& s, std::string_view from, std::string_view to) {
+    // each character of `from` maps to its first place there, as a search from the front finds it
+    std::array<std::int16_t, 256> place;
+    place.fill(-1);
+    for (std::size_t k = from.size(); k-- > 0;) place[static_cast<std::uint8_t>(from[k])] = static_cast<std::int16_t>(k);
     for (std::size_t i = 0; i < s.size(); ++i) {
-        const auto k = from.find(s[i]);
-        if (k != std::string_view::npos && k < to.size()) s[i] = to[k];
+        const int k = place[static_cast<std::uint8_t>(s[i])];
+        if (k >= 0 && static_cast<std::size_t>(k) < to.size()) s[i] = to[static_cast<std::size_t>(k)];
     }
 }
 

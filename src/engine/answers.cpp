@@ -23,7 +23,7 @@ std::string drawnAnswerFile() {
 
 }  // namespace
 
-void answerKeyword(std::uint16_t n) {
+void answerKeyword(std::uint32_t n) {
     const ShortStr line = lineAt(drawnAnswerFile(), n);
     if (!line.empty() && line[0] == PluginMark) {
         if (answerHooks.launchPlugin != nullptr) answerHooks.launchPlugin(line.substr(1));
@@ -37,7 +37,7 @@ void answerKeyword(std::uint16_t n) {
 }
 
 void followRedirect(const ShortStr& target) {
-    std::uint16_t count = 0;
+    std::uint32_t count = 0;
     bool found = false;
     {
         ResponseFile dictionary(dataPath(DictionaryFile));
@@ -59,7 +59,7 @@ void followRedirect(const ShortStr& target) {
 }
 
 bool recognizeKeyword(const ShortStr& input) {
-    const std::uint16_t n = findKeyword(input);
+    const std::uint32_t n = findKeyword(input);
     if (n == 0) return false;
     answerKeyword(n);
     return true;

@@ -19,7 +19,7 @@ struct AnswerHooks {
 
 inline AnswerHooks answerHooks;
 
-void answerKeyword(std::uint16_t n);
+void answerKeyword(std::uint32_t n);
 void followRedirect(const ShortStr& target);
 
 // The keyword step of the answer chain: the recognizer's entry for the input, if any, answered

@@ -59,7 +59,7 @@ protected:
     }
 
     // The answers to entry n over many draws, as the clock moves on between them.
-    std::set<std::string> answersOver(std::uint16_t n, int times = 60) {
+    std::set<std::string> answersOver(std::uint32_t n, int times = 60) {
         for (int i = 0; i < times; ++i) {
             m.setTime(10, i % 60, (i * 7) % 60, (i * 13) % 100);
             randomize();
@@ -151,6 +151,30 @@ TEST_F(AnswersTest, PatientModeReadsItsOwnFilesAndLowersThePairedCapitals) {
     answerKeyword(1);
     ASSERT_EQ(spoken.size(), 1u);
     EXPECT_EQ(spoken[0], test::cp("> čo šťastie? ĽÔÄ ěřžýáíéúůňďó"));
+}
+
+// Entry numbers are 32-bit: the line that matches entry 65 538 is answered with answer line 65 538,
+// not line 2, and a redirect to an entry beyond line 65 535 takes that entry's line.
+TEST_F(AnswersTest, EntriesPastLine65535KeepTheirOwnAnswers) {
+    constexpr std::uint32_t Entries = 65540;
+    std::vector<std::string> dictionary;
+    std::vector<std::vector<std::string>> answers(3);
+    for (std::uint32_t n = 1; n <= Entries; ++n) {
+        dictionary.push_back("w" + std::to_string(n));
+        for (int k = 0; k < 3; ++k) answers[k].push_back(std::string{"ABC"[k]} + std::to_string(n));
+    }
+    for (auto& a : answers) a[0] = "#w65539";
+    writeFile(DictionaryFile, pdr(dictionary));
+    files("slova", answers[0], answers[1], answers[2]);
+    EXPECT_EQ(findKeyword(ShortStr("to je w65538")), 65538u);
+    for (int i = 0; i < 12; ++i) {
+        m.setTime(11, i, (i * 7) % 60, (i * 13) % 100);
+        randomize();
+        EXPECT_TRUE(recognizeKeyword(ShortStr("to je w65538")));
+    }
+    EXPECT_EQ(std::set<std::string>(spoken.begin(), spoken.end()), (std::set<std::string>{"A65538", "B65538", "C65538"}));
+    spoken.clear();
+    EXPECT_EQ(answersOver(1, 12), (std::set<std::string>{"A65539", "B65539", "C65539"}));
 }
 
 TEST_F(AnswersTest, AMissingAnswerFileStopsWithRuntimeError2) {

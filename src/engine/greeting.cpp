@@ -31,14 +31,17 @@ bool sayDayGreeting(const ShortStr& key) {
     LineReader& lines = days.lines();
     while (!lines.atEnd()) {
         const ShortStr recordKey = decodeLine(lines.readStored());
-        std::array<std::string_view, GreetingsPerDay> greetings;
-        for (auto& g : greetings) g = lines.readStored();
-        if (recordKey == key) {
-            randomize();
-            // a day greeting carries a line end of its own: the transcript gets an empty line after it
-            say(decodeLine(greetings[random(GreetingsPerDay)]) + "\r\n");
-            return true;
+        if (recordKey != key) {
+            lines.skipLines(GreetingsPerDay);
+            continue;
         }
+        // a line read may take the place of the one before it in the reader's buffer
+        std::array<ShortStr, GreetingsPerDay> greetings;
+        for (ShortStr& g : greetings) g = decodeLine(lines.readStored());
+        randomize();
+        // a day greeting carries a line end of its own: the transcript gets an empty line after it
+        say(greetings[random(GreetingsPerDay)] + "\r\n");
+        return true;
     }
     return false;
 }

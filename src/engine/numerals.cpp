@@ -1,6 +1,8 @@
 #include "engine/numerals.h"
 
+#include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "console/folding.h"
 #include "console/keyboard.h"
@@ -19,6 +21,31 @@ int hexDigit(char c) {
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
+
+// The neighbouring pairs of characters of a line, hashed into a bitmap: a numeral of two characters or
+// more stands in the line only where its first two stand side by side, so most numerals are passed by
+// without a search for them.
+class Pairs {
+public:
+    explicit Pairs(std::string_view line) {
+        for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+            const unsigned s = slot(line[i], line[i + 1]);
+            bits_[s / 64] |= std::uint64_t{1} << (s % 64);
+        }
+    }
+    bool mayHold(std::string_view numeral) const {
+        if (numeral.size() < 2) return true;
+        const unsigned s = slot(numeral[0], numeral[1]);
+        return (bits_[s / 64] >> (s % 64) & 1) != 0;
+    }
+
+private:
+    static constexpr unsigned Slots = 1024;
+    static unsigned slot(char a, char b) {
+        return (static_cast<std::uint8_t>(a) * 37u + static_cast<std::uint8_t>(b)) % Slots;
+    }
+    std::array<std::uint64_t, Slots / 64> bits_{};
+};
 
 }  // namespace
 
@@ -48,9 +75,10 @@ NumeralMatch findNumeral(const ShortStr& input) {
     NumeralMatch match;
     {
         const ShortStr folded = foldDiacritics(input);
+        const Pairs pairs(folded.view());
         ResponseFile list(dataPath("zasoba/cislovky.pdr"));
         LineReader& lines = list.lines();
-        std::uint16_t number = 0;
+        std::uint32_t number = 0;
         char plain[ShortStr::Capacity];
         while (!lines.atEnd()) {
             ++number;
@@ -58,7 +86,7 @@ NumeralMatch findNumeral(const ShortStr& input) {
             const std::size_t size = decodeLineInto(stored, plain);
             foldInPlace(plain, size);
             const std::string_view numeral(plain, size);
-            if (!numeral.empty() && folded.view().find(numeral) != std::string_view::npos) {
+            if (!numeral.empty() && pairs.mayHold(numeral) && folded.view().find(numeral) != std::string_view::npos) {
                 match.kind = NumeralKind::Listed;
                 match.line = number;
                 match.text = decodeLine(stored);  // as the list holds it
@@ -66,17 +94,19 @@ NumeralMatch findNumeral(const ShortStr& input) {
             }
         }
     }
-    std::int16_t words = 1;
-    for (std::size_t i = 0; i < input.size(); ++i)
-        if (input[i] == ' ') ++words;
-    for (std::int16_t n = 1; n <= words; ++n) {
-        const ShortStr word = nthField(' ', input, n);
+    // the words between the single spaces, each looked at once
+    const std::string_view line = input.view();
+    std::uint16_t n = 0;
+    for (std::size_t start = 0;; start = line.find(' ', start) + 1) {
+        const std::string_view word = line.substr(start, line.find(' ', start) - start);
+        ++n;
         if (isNumberWord(word)) {
             match.kind = NumeralKind::Number;
-            match.word = static_cast<std::uint16_t>(n);
-            match.text = word;
+            match.word = n;
+            match.text = ShortStr(word);
             return match;
         }
+        if (start + word.size() >= line.size()) break;
     }
     return match;
 }

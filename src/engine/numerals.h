@@ -15,7 +15,7 @@ enum class NumeralKind : std::uint8_t { None, Listed, Number };
 // number word.
 struct NumeralMatch {
     NumeralKind kind = NumeralKind::None;
-    std::uint16_t line = 0;  // the list line (Listed)
+    std::uint32_t line = 0;  // the list line (Listed)
     std::uint16_t word = 0;  // 1-based number of the input word (Number)
     ShortStr text;           // the list line, or the number word
     explicit operator bool() const { return kind != NumeralKind::None; }

@@ -15,8 +15,8 @@ std::vector<StandardRecord> findStandardRecords(const ShortStr& typed) {
     ResponseFile book(dataPath(roleFile("zasoba/standard.pdr", "zasoba/pstndard.pdr")));
     LineReader& lines = book.lines();
     std::vector<StandardRecord> found;
-    std::uint16_t record = 0;
-    std::uint16_t line = 1;
+    std::uint32_t record = 0;
+    std::uint32_t line = 1;
     char plain[ShortStr::Capacity];
     while (!lines.atEnd()) {
         ++record;
@@ -39,7 +39,7 @@ std::vector<StandardRecord> findStandardRecords(const ShortStr& typed) {
             // the answers and the separator of a record that does not answer are only counted off
             lines.skipLines(AnswersPerRecord + 1);
         }
-        line = static_cast<std::uint16_t>(line + AnswersPerRecord + 2);
+        line += AnswersPerRecord + 2;
     }
     return found;
 }

@@ -14,8 +14,8 @@ inline constexpr std::size_t AnswersPerRecord = 5;
 
 // A phrase-book record whose key is the whole input: where it stands and its five answers.
 struct StandardRecord {
-    std::uint16_t record = 0;  // 1-based
-    std::uint16_t keyLine = 0;  // the key's line in the file
+    std::uint32_t record = 0;   // 1-based
+    std::uint32_t keyLine = 0;  // the key's line in the file
     std::array<ShortStr, AnswersPerRecord> answers;
 };
 

@@ -420,7 +420,7 @@ bool entryMatches(const DecodedEntry& entry, std::string_view input, const Split
 }
 
 // The scan: the line number of the first matching entry (0 for none) and its decoded line.
-std::uint16_t scanDictionary(const ShortStr& typed, ShortStr* matchedLine) {
+std::uint32_t scanDictionary(const ShortStr& typed, ShortStr* matchedLine) {
     // the line and every entry's word are compared with their diacritics folded
     const ShortStr input = foldDiacritics(typed);
     const std::vector<std::string_view> words = inputWords(input.view());
@@ -434,10 +434,10 @@ std::uint16_t scanDictionary(const ShortStr& typed, ShortStr* matchedLine) {
         if (matchedLine != nullptr) *matchedLine = decodeLine(stored);
         return true;
     };
-    // the whole file is read here and let go of before the caller answers, which may read it again
+    // the file is read here in pieces and let go of before the caller answers, which may read it again
     ResponseFile dictionary(dataPath(DictionaryFile));
     LineReader& lines = dictionary.lines();
-    std::uint16_t number = 0;
+    std::uint32_t number = 0;
     while (!lines.atEnd()) {
 #if defined(BRONDEL_SSE2_SCAN)
         // The lines that end, CR and all, within the next 64 bytes are taken straight from the bytes; a
@@ -509,11 +509,11 @@ KeywordMatch matchEntry(std::string_view entryLine, const ShortStr& typed) {
     return KeywordMatch{};
 }
 
-std::uint16_t findKeyword(const ShortStr& input) { return scanDictionary(input, nullptr); }
+std::uint32_t findKeyword(const ShortStr& input) { return scanDictionary(input, nullptr); }
 
 KeywordMatch findKeywordDetailed(const ShortStr& input) {
     ShortStr line;
-    const std::uint16_t number = scanDictionary(input, &line);
+    const std::uint32_t number = scanDictionary(input, &line);
     if (number == 0) return {};
     KeywordMatch match = matchEntry(line.view(), input);
     match.line = number;

@@ -30,7 +30,7 @@ enum class MatchKind : std::uint8_t {
 
 // How an entry matched: the first input word that matches it, and with which form.
 struct KeywordMatch {
-    std::uint16_t line = 0;  // the entry number; 0 when nothing matched
+    std::uint32_t line = 0;  // the entry number; 0 when nothing matched
     MatchKind kind = MatchKind::None;
     std::uint16_t word = 0;   // 1-based number of the input word
     ShortStr entry;           // the decoded dictionary line, as the dictionary holds it
@@ -39,7 +39,7 @@ struct KeywordMatch {
 };
 
 // The scan alone: the number of the first matching entry, or 0.
-std::uint16_t findKeyword(const ShortStr& input);
+std::uint32_t findKeyword(const ShortStr& input);
 // The same scan, telling which input word, form and prefix matched.
 KeywordMatch findKeywordDetailed(const ShortStr& input);
 // One entry against the input line, the plain way: word by word, each form built and compared in turn.

@@ -1,11 +1,9 @@
 #include "engine/response_file.h"
 
 #include <algorithm>
-#include <bit>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include <climits>
+#include <cstring>
+#include <utility>
 
 #include "console/random.h"
 #include "console/text.h"
@@ -19,13 +17,6 @@ namespace {
 
 constexpr char CarriageReturn = '\r';
 constexpr char EndOfFileMark = 26;
-
-std::string readOrStop(const std::string& path) {
-    std::string bytes;
-    const DosError rc = readWholeFile(path, bytes);
-    if (rc != DosError::None) runtimeError(rc, path);
-    return bytes;
-}
 
 char plainOf(std::uint8_t stored) {
     return static_cast<char>(static_cast<std::uint8_t>(stored - ScrambleOffset));
@@ -67,103 +58,175 @@ ShortStr decodeCreditsLine(std::string_view stored) {
     return line;
 }
 
-// Nothing behind the first byte 26 is ever read, so the file is taken to end there.
-LineReader::LineReader(std::string_view bytes) : bytes_(bytes.substr(0, bytes.find(EndOfFileMark))) {}
+// Nothing behind the first byte 26 is ever read, so the bytes are taken to end there.
+LineReader::LineReader(std::string_view bytes)
+    : data_(bytes.data() != nullptr ? bytes.data() : ""), size_(std::min(bytes.size(), bytes.find(EndOfFileMark))) {}
 
-#if defined(__SSE2__)
-namespace {
-
-// A bit for every CR among the 64 bytes from `stored`.
-std::uint64_t lineEndsAt(const char* stored) {
-    const __m128i lineEnd = _mm_set1_epi8(CarriageReturn);
-    const auto endsAt = [&](std::size_t at) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(stored + at));
-        return std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lineEnd)))};
-    };
-    return endsAt(0) | endsAt(16) << 16 | endsAt(32) << 32 | endsAt(48) << 48;
-}
-
-// Set bits, with no instruction the baseline processor may lack.
-std::size_t bitCount(std::uint64_t x) {
-    x -= (x >> 1) & 0x5555555555555555ull;
-    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
-    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
-    return static_cast<std::size_t>((x * 0x0101010101010101ull) >> 56);
-}
-
-}  // namespace
-#endif
-
-std::size_t LineReader::lineEndFrom(std::size_t from) {
-#if defined(__SSE2__)
-    static_assert(MarkedBytes == 64);
-    while (bytes_.size() - from >= MarkedBytes) {
-        const std::uint64_t ends = lineEndsAt(bytes_.data() + from);
-        marked_ = from;
-        ends_ = ends;
-        if (ends != 0) return from + static_cast<std::size_t>(std::countr_zero(ends));
-        from += MarkedBytes;
+void LineReader::startOver(DataFileReader& file, char* buffer, std::size_t capacity, const std::string& path) {
+    file_ = &file;
+    buffer_ = buffer;
+    capacity_ = capacity;
+    path_ = &path;
+    data_ = buffer;
+    size_ = 0;
+    pos_ = 0;
+    dropped_ = false;
+    more_ = true;
+    // a file held in memory is read where it is held
+    if (std::string_view held; file.held(held)) {
+        file_ = nullptr;
+        more_ = false;
+        data_ = held.data();
+        size_ = std::min(held.size(), held.find(EndOfFileMark));
+        return;
     }
-#endif
-    // the last bytes of the file, too few to mark
-    const std::size_t cr = bytes_.find(CarriageReturn, from);
-    return cr == std::string_view::npos ? bytes_.size() : cr;
+    fill();
+}
+
+void LineReader::fill() {
+    const std::size_t kept = size_ - pos_;
+    if (pos_ > 0) {
+        std::memmove(buffer_, buffer_ + pos_, kept);
+        dropped_ = true;
+    }
+    pos_ = 0;
+    size_ = kept;
+    // as much as the buffer takes in one read; a pipe or a file that changed may bring less
+    while (more_ && size_ < Lookahead) {
+        std::size_t got = 0;
+        if (const DosError rc = file_->read(buffer_ + size_, capacity_ - size_, got); rc != DosError::None)
+            runtimeError(rc, *path_);
+        const void* mark = std::memchr(buffer_ + size_, EndOfFileMark, got);
+        more_ = mark == nullptr && !file_->atEnd();
+        size_ += mark == nullptr ? got : static_cast<std::size_t>(static_cast<const char*>(mark) - (buffer_ + size_));
+    }
+}
+
+std::string_view LineReader::readLastOrLong(std::size_t start) {
+    const std::size_t left = size_ - start;
+    if (!more_ && left <= ShortStr::Capacity) {
+        // the last line, with no CR behind it
+        pos_ = size_;
+        return {data_ + start, left};
+    }
+    return readLong(start);
+}
+
+std::string_view LineReader::readLong(std::size_t start) {
+    // Its first 255 bytes are kept and the rest skipped. Over a file the skip may read further pieces
+    // into the buffer, so the kept bytes are copied out of it first.
+    const char* kept = data_ + start;
+    if (file_ != nullptr) {
+        std::memcpy(longLine_, kept, ShortStr::Capacity);
+        kept = longLine_;
+    }
+    skipPastLineEnd(start + ShortStr::Capacity);
+    return {kept, ShortStr::Capacity};
+}
+
+void LineReader::skipPastLineEnd(std::size_t from) {
+    while (true) {
+        const auto* cr = static_cast<const char*>(std::memchr(data_ + from, CarriageReturn, size_ - from));
+        if (cr != nullptr) {
+            pos_ = static_cast<std::size_t>(cr - data_) + 1;
+            // the LF that belongs to the CR may stand in the next piece
+            fillIfLow();
+            if (pos_ < size_ && data_[pos_] == '\n') ++pos_;
+            return;
+        }
+        pos_ = size_;
+        if (!more_) return;
+        fill();
+        from = pos_;
+    }
 }
 
 std::size_t LineReader::skipLines(std::size_t n) {
     std::size_t skipped = 0;
-#if defined(__SSE2__)
-    // Every line ends at its CR, so lines are skipped by counting the CRs of 64 bytes at a time rather
-    // than by reading them one by one; the next 64 are looked at whatever these held, so that no look
-    // waits for the one before it. The position moves only to the start of a line.
-    std::size_t from = pos_;
-    std::size_t lastEnd = 0;  // the last CR counted, when there is one
-    while (skipped < n && bytes_.size() - from >= MarkedBytes) {
-        std::uint64_t ends = lineEndsAt(bytes_.data() + from);
-        const std::size_t lines = bitCount(ends);
-        if (lines >= n - skipped) {
-            for (std::size_t k = n - skipped; k > 1; --k) ends &= ends - 1;
-            pos_ = behindLineEnd(from + static_cast<std::size_t>(std::countr_zero(ends)));
-            return n;
+    while (skipped < n && !atEnd()) {
+        // The lines that end among the bytes at hand, one look for the CR each. While the file goes on,
+        // a CR at the last byte at hand waits for the next piece, which may hold its LF.
+        const char* at = data_ + pos_;
+        const char* const end = data_ + size_;
+        const char* const last = more_ ? end - 1 : end;
+        while (skipped < n && at < last) {
+            const auto* cr = static_cast<const char*>(std::memchr(at, CarriageReturn, static_cast<std::size_t>(last - at)));
+            if (cr == nullptr) break;
+            at = cr + 1 < end && cr[1] == '\n' ? cr + 2 : cr + 1;
+            ++skipped;
         }
-        if (lines > 0) lastEnd = from + static_cast<std::size_t>(std::bit_width(ends)) - 1;
-        skipped += lines;
-        from += MarkedBytes;
+        pos_ = static_cast<std::size_t>(at - data_);
+        if (skipped == n) break;
+        if (!more_) {
+            // the last line, with no CR behind it
+            if (pos_ < size_) ++skipped;
+            pos_ = size_;
+            break;
+        }
+        // no line end among the bytes up to the last: they are let go of, and the next piece read
+        pos_ = std::max(pos_, static_cast<std::size_t>(last - data_));
+        fill();
     }
-    if (skipped > 0) pos_ = behindLineEnd(lastEnd);
-#endif
-    for (; skipped < n && !atEnd(); ++skipped) skipLine();
     return skipped;
 }
 
-ResponseFile::ResponseFile(const std::string& path) : bytes_(readOrStop(path)), reader_(bytes_) {}
-
-std::uint16_t countLinesAt(const std::string& path) {
-    ResponseFile file(path);
-    // the count is a 16-bit one, as it always was
-    return static_cast<std::uint16_t>(file.lines().skipLines(static_cast<std::size_t>(-1)));
+ResponseFile::ResponseFile(std::string path, std::size_t bufferSize)
+    : path_(std::move(path)), bufferSize_(std::max(bufferSize, SmallestBuffer)) {
+    if (const DosError rc = file_.open(path_); rc != DosError::None) runtimeError(rc, path_);
+    // a file held in memory needs no buffer; room that the read overwrites needs no filling first
+    if (std::string_view held; !file_.held(held)) buffer_.reset(new char[bufferSize_]);
+    reader_.startOver(file_, buffer_.get(), bufferSize_, path_);
 }
 
-ShortStr lineAtPath(const std::string& path, std::uint16_t n) {
-    ResponseFile file(path);
+LineReader& ResponseFile::fromTheStart() {
+    if (reader_.holdsWholeFile()) {
+        reader_.restart();
+    } else {
+        if (const DosError rc = file_.open(path_); rc != DosError::None) runtimeError(rc, path_);
+        reader_.startOver(file_, buffer_.get(), bufferSize_, path_);
+    }
+    return reader_;
+}
+
+namespace {
+
+// Line numbers and counts are 32-bit; a file of more lines counts as that many.
+std::uint32_t countOf(std::size_t lines) {
+    return static_cast<std::uint32_t>(std::min<std::size_t>(lines, UINT32_MAX));
+}
+
+// n lines read, the last of them kept: past the end, that is an empty line.
+ShortStr lineOf(LineReader& lines, std::uint32_t n) {
     if (n == 0) return {};
-    // n lines read, the last of them kept: past the end, that is an empty line
-    file.lines().skipLines(n - 1u);
-    return decodeLine(file.lines().readStored());
+    lines.skipLines(n - 1u);
+    return decodeLine(lines.readStored());
+}
+
+}  // namespace
+
+std::uint32_t countLinesAt(const std::string& path) {
+    ResponseFile file(path);
+    return countOf(file.lines().skipLines(static_cast<std::size_t>(-1)));
+}
+
+ShortStr lineAtPath(const std::string& path, std::uint32_t n) {
+    ResponseFile file(path);
+    return lineOf(file.lines(), n);
 }
 
 ShortStr randomLineAt(const std::string& path) {
-    // counted and picked in two readings of the file, as every use reads it afresh
-    const std::uint16_t n = countLinesAt(path);
-    const auto k = static_cast<std::uint16_t>(random(n) + 1);
-    return lineAtPath(path, k);
+    // counted and picked in one reading of a file that fits the buffer; a longer one is read again
+    ResponseFile file(path);
+    const std::uint32_t n = countOf(file.lines().skipLines(static_cast<std::size_t>(-1)));
+    const std::uint32_t k = static_cast<std::uint32_t>(random(n)) + 1;
+    return lineOf(file.fromTheStart(), k);
 }
 
-std::uint16_t countLines(std::string_view name) { return countLinesAt(dataPath(name)); }
+std::uint32_t countLines(std::string_view name) { return countLinesAt(dataPath(name)); }
 
 ShortStr randomLine(std::string_view name) { return randomLineAt(dataPath(name)); }
 
-ShortStr lineAt(std::string_view name, std::uint16_t n) { return lineAtPath(dataPath(name), n); }
+ShortStr lineAt(std::string_view name, std::uint32_t n) { return lineAtPath(dataPath(name), n); }
 
 ShortStr patientForm(const ShortStr& text) { return "> " + lowerCase(text); }
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <random>
 #include <set>
 #include <string>
@@ -93,37 +96,48 @@ std::vector<std::string> plainLines(std::string_view bytes) {
     return lines;
 }
 
-// The reader finds a line's end among 64 bytes looked at together, and skips lines by counting them;
-// long files of lines of every length and ending must read and skip as the plain rule says, whatever
+// Long files of lines of every length and ending; every fourth has no full ending at its end, every
+// fourth is ended early by a byte 26, and about one line in nine is longer than a stored line.
+std::string randomLines(std::mt19937& rng, int round, std::size_t lines, std::size_t longest = 320) {
+    const auto pick = [&](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
+    const char* endings[] = {"\r\n", "\r\n", "\r", "\r\n\n", "\n\r"};
+    std::string bytes;
+    for (std::size_t i = 0; i < lines; ++i) {
+        const std::size_t length = pick(9) == 0 ? 60 + pick(longest - 60) : pick(40);
+        for (std::size_t k = 0; k < length; ++k) bytes += static_cast<char>('a' + pick(26));
+        bytes += endings[pick(std::size(endings))];
+    }
+    if (round % 4 == 1) bytes.resize(bytes.size() - 1 - pick(3));     // no full ending at the end
+    if (round % 4 == 2) bytes.insert(pick(bytes.size()), 1, '\x1A');  // the file ends early
+    return bytes;
+}
+
+// Lines read and skipped by turns, as `rng` says, each against the plain rule's.
+void expectReadsAndSkips(LineReader& reader, const std::vector<std::string>& expected, std::mt19937& rng,
+                         const std::string& what) {
+    std::size_t at = 0;  // lines behind the reader
+    while (at <= expected.size()) {
+        const std::size_t n = rng() % 4 == 0 ? rng() % 40 : 0;
+        ASSERT_EQ(reader.skipLines(n), std::min(n, expected.size() - at)) << what << ", line " << at;
+        at = std::min(at + n, expected.size());
+        const std::string_view line = reader.readStored();
+        ASSERT_EQ(line, at < expected.size() ? expected[at] : "") << what << ", line " << at;
+        ++at;
+    }
+    EXPECT_TRUE(reader.atEnd()) << what;
+}
+
+// Long files of lines of every length and ending must read and skip as the plain rule says, whatever
 // mix of reads and skips takes them.
 TEST(LineReader, ReadsAndSkipsLongFilesByThePlainRule) {
     std::mt19937 rng(1996);
-    const auto pick = [&](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
-    const char* endings[] = {"\r\n", "\r\n", "\r", "\r\n\n", "\n\r"};
     for (int round = 0; round < 40; ++round) {
-        std::string bytes;
-        for (std::size_t i = 0, n = 20 + pick(300); i < n; ++i) {
-            const std::size_t length = pick(8) == 0 ? 60 + pick(260) : pick(40);
-            for (std::size_t k = 0; k < length; ++k) bytes += static_cast<char>('a' + pick(26));
-            bytes += endings[pick(std::size(endings))];
-        }
-        if (round % 4 == 1) bytes.resize(bytes.size() - 1 - pick(3));           // no full ending at the end
-        if (round % 4 == 2) bytes.insert(pick(bytes.size()), 1, '\x1A');       // the file ends early
+        const std::string bytes = randomLines(rng, round, 20 + rng() % 300);
         const std::vector<std::string> expected = plainLines(bytes);
         ASSERT_EQ(allStored(bytes), expected) << "round " << round;
         EXPECT_EQ(LineReader(bytes).skipLines(static_cast<std::size_t>(-1)), expected.size());
-
         LineReader reader(bytes);
-        std::size_t at = 0;  // lines behind the reader
-        while (at <= expected.size()) {
-            const std::size_t n = pick(4) == 0 ? pick(40) : 0;
-            EXPECT_EQ(reader.skipLines(n), std::min(n, expected.size() - at)) << "round " << round;
-            at = std::min(at + n, expected.size());
-            const std::string_view line = reader.readStored();
-            ASSERT_EQ(line, at < expected.size() ? expected[at] : "") << "round " << round << ", line " << at;
-            ++at;
-        }
-        EXPECT_TRUE(reader.atEnd());
+        expectReadsAndSkips(reader, expected, rng, "round " + std::to_string(round));
     }
 }
 
@@ -252,6 +266,123 @@ TEST_F(ResponseFileTest, AFileThatCannotBeOpenedStopsWithItsDosCode) {
     } catch (const RuntimeError& e) {
         EXPECT_EQ(e.fileName, programDir + "zasoba/missing.pdr");
     }
+}
+
+// A file is read in pieces through a buffer of a few pages: lines, their CR and LF, and lines far
+// longer than the buffer stand across the pieces, and reading and skipping must not see the seams.
+TEST_F(ResponseFileTest, ReadsFilesInPiecesByThePlainRule) {
+    std::mt19937 rng(1997);
+    for (int round = 0; round < 24; ++round) {
+        const bool hugeLines = round % 3 == 0;  // lines of up to 5 000 bytes, longer than the smallest buffer
+        const std::string bytes = randomLines(rng, round, 200 + rng() % 2000, hugeLines ? 5000 : 320);
+        writeFile("zasoba/x.pdr", bytes);
+        const std::vector<std::string> expected = plainLines(bytes);
+        const std::string path = dataPath("zasoba/x.pdr");
+        for (const std::size_t buffer :
+             {ResponseFile::SmallestBuffer, ResponseFile::SmallestBuffer + 7, ResponseFile::BufferSize}) {
+            const std::string what = "round " + std::to_string(round) + ", buffer " + std::to_string(buffer);
+            ResponseFile file(path, buffer);
+            expectReadsAndSkips(file.lines(), expected, rng, what);
+            // the second look of a random pick, from the first line again
+            EXPECT_EQ(file.fromTheStart().skipLines(static_cast<std::size_t>(-1)), expected.size()) << what;
+            LineReader& again = file.fromTheStart();
+            for (std::size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(again.readStored(), expected[i]) << what;
+        }
+        EXPECT_EQ(countLines("zasoba/x.pdr"), expected.size()) << "round " << round;
+    }
+}
+
+// A scan that takes short lines straight from the bytes (the dictionary's) relies on the look ahead:
+// right after atEnd() the bytes not read yet are Lookahead or more, or the rest of the file.
+TEST_F(ResponseFileTest, KeepsALookAheadForScansOfTheirOwn) {
+    std::mt19937 rng(7);
+    const std::string bytes = randomLines(rng, 0, 3000, 2000);
+    writeFile("zasoba/x.pdr", bytes);
+    const std::vector<std::string> expected = plainLines(bytes);
+    // where each line starts, by the plain rule
+    std::vector<std::size_t> starts{0};
+    for (std::size_t pos = 0; starts.size() <= expected.size();) {
+        pos = bytes.find('\r', pos);
+        pos = pos + 1 < bytes.size() && bytes[pos + 1] == '\n' ? pos + 2 : pos + 1;
+        starts.push_back(std::min(pos, bytes.size()));
+    }
+    ResponseFile file(dataPath("zasoba/x.pdr"), ResponseFile::SmallestBuffer);
+    LineReader& lines = file.lines();
+    std::size_t read = 0;
+    while (!lines.atEnd()) {
+        ASSERT_LT(read, expected.size());
+        const std::string_view unread = lines.unread();
+        ASSERT_TRUE(unread.size() >= LineReader::Lookahead || starts[read] + unread.size() == bytes.size())
+            << "line " << read;
+        ASSERT_EQ(unread, std::string_view(bytes).substr(starts[read], unread.size())) << "line " << read;
+        // every other short line is taken straight from the bytes, as such a scan does
+        const std::size_t cr = unread.find('\r');
+        if (read % 2 == 0 && cr <= 255 && cr + 2 < unread.size()) {
+            lines.pass(starts[read + 1] - starts[read]);
+        } else {
+            ASSERT_EQ(lines.readStored(), expected[read]) << "line " << read;
+        }
+        ++read;
+    }
+    EXPECT_EQ(read, expected.size());
+}
+
+// Counts and line numbers are 32-bit: a file of 65 540 lines is counted and read to its end, where a
+// 16-bit count gave its first four lines.
+TEST_F(ResponseFileTest, CountsAndReadsPastLine65535) {
+    std::string bytes;
+    for (int n = 1; n <= 65540; ++n) bytes += scrambled("line " + std::to_string(n)) + "\r\n";
+    writeFile("zasoba/long.pdr", bytes);
+    EXPECT_EQ(countLines("zasoba/long.pdr"), 65540u);
+    EXPECT_EQ(lineAt("zasoba/long.pdr", 2), "line 2");
+    EXPECT_EQ(lineAt("zasoba/long.pdr", 65538), "line 65538");
+    EXPECT_EQ(lineAt("zasoba/long.pdr", 65540), "line 65540");
+    EXPECT_EQ(lineAt("zasoba/long.pdr", 65541), "");
+    // a random pick draws from all of them: a seed whose draw lands beyond line 65 535 picks that line
+    std::uint32_t seed = 0;
+    do setRandomSeed(++seed);
+    while (random(65540) + 1 <= 65535);
+    setRandomSeed(seed);
+    const std::uint32_t k = random(65540) + 1;
+    setRandomSeed(seed);
+    EXPECT_EQ(randomLine("zasoba/long.pdr"), "line " + std::to_string(k));
+}
+
+// A random pick counts the lines and picks one in a single reading of a file that fits the buffer, in
+// two of a longer one; either way it is the line of the one number drawn.
+TEST_F(ResponseFileTest, ARandomPickIsTheLineOfItsDraw) {
+    std::mt19937 rng(11);
+    for (const std::size_t lines : {std::size_t{5}, std::size_t{300}, std::size_t{9000}}) {
+        const std::string bytes = randomLines(rng, 0, lines);
+        writeFile("zasoba/x.pdr", bytes);
+        const std::vector<std::string> expected = plainLines(bytes);
+        for (std::uint32_t seed = 0; seed < 30; ++seed) {
+            setRandomSeed(seed * 104729);
+            const ShortStr picked = randomLine("zasoba/x.pdr");
+            setRandomSeed(seed * 104729);
+            const std::uint32_t k = random(static_cast<std::uint32_t>(expected.size())) + 1;
+            EXPECT_EQ(picked, decodeLine(expected[k - 1])) << lines << " lines, seed " << seed;
+        }
+    }
+}
+
+// What a reader keeps of a file is its buffer, whatever the file's size: a gigabyte that is one line
+// (a sparse file of zero bytes behind two lines) is counted, skipped and read past without the
+// process growing by more than a few pages.
+TEST_F(ResponseFileTest, AGigabyteFileTakesNoMoreMemoryThanItsBuffer) {
+    writeFile("zasoba/big.pdr", pdr({"one", "two"}));
+    std::filesystem::resize_file(dir / "zasoba/big.pdr", (std::uintmax_t{1} << 30) + 16);
+    const auto peakKiB = [] {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return usage.ru_maxrss;
+    };
+    const long before = peakKiB();
+    EXPECT_EQ(countLines("zasoba/big.pdr"), 3u);
+    EXPECT_EQ(lineAt("zasoba/big.pdr", 2), "two");
+    EXPECT_EQ(lineAt("zasoba/big.pdr", 3).size(), 255u);
+    EXPECT_EQ(lineAt("zasoba/big.pdr", 4), "");
+    EXPECT_LT(peakKiB() - before, 4 * 1024);
 }
 
 TEST_F(ResponseFileTest, TheRoleChoosesTheFileAndTheForm) {

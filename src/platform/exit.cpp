@@ -1,6 +1,7 @@
 #include "platform/exit.h"
 
 #include <cstdio>
+#include <new>
 
 #include "platform/machine.h"
 
@@ -9,6 +10,21 @@ namespace brondel {
 void runtimeError(DosError code, const std::string& fileName) { throw RuntimeError{code, fileName}; }
 
 void exitProgram(int code) { throw ProgramExit{code}; }
+
+namespace {
+
+// Printed with the C library alone, which needs no memory of ours: it may be memory that ran out.
+int printRuntimeError(DosError code, const char* fileName) {
+    const int n = static_cast<int>(code);
+    if (fileName == nullptr)
+        std::printf("Runtime error %d\n", n);
+    else
+        std::printf("Runtime error %d: %s\n", n, fileName);
+    std::fflush(stdout);
+    return n;
+}
+
+}  // namespace
 
 int runProgramMain(Machine& m, const std::function<void()>& body) {
     setMachine(&m);
@@ -19,12 +35,15 @@ int runProgramMain(Machine& m, const std::function<void()>& body) {
         code = e.code;
     } catch (const RuntimeError& e) {
         m.shutdown();
-        code = static_cast<int>(e.code);
-        std::printf("Runtime error %d: %s\n", code, e.fileName.c_str());
-        std::fflush(stdout);
+        code = printRuntimeError(e.code, e.fileName.c_str());
+    } catch (const std::bad_alloc&) {
+        m.shutdown();
+        code = printRuntimeError(DosError::HeapOverflow, nullptr);
     }
     m.shutdown();
     return code;
 }
+
+int outOfMemoryAtStart() { return printRuntimeError(DosError::HeapOverflow, nullptr); }
 
 }  // namespace brondel

@@ -23,6 +23,10 @@ std::string currentDirectoryPrefix();
 // reads below ask it first; it answers false for a file it does not hold.
 using HeldFileReader = bool (*)(const std::string& path, std::size_t limit, std::string& out);
 inline HeldFileReader heldFileReader = nullptr;
+// The same files seen where they are held, for a reader that takes them piece by piece (DataFileReader):
+// the bytes stay valid as long as the backend holds them.
+using HeldFileView = bool (*)(const std::string& path, std::string_view& bytes);
+inline HeldFileView heldFileView = nullptr;
 
 // The DOS error for an errno value of a failed open, read or write.
 DosError dosErrorFromErrno(int err, bool writing);
@@ -33,6 +37,43 @@ DosError dosErrorFromErrno(int err, bool writing);
 // could wait for bytes for ever, or never end. Gives the descriptor in `fd` (the caller closes
 // it) with DosError::None.
 DosError openDataFile(const std::string& path, int& fd);
+
+// A data file read from its start piece by piece into room of the caller's, so that what a reader
+// keeps does not grow with the file (or a file a backend holds, taken where it is held). It refuses
+// what openDataFile refuses, as access denied, but learns it from its reads where it can: a pipe or a
+// folder fails the first, and a file that the first read takes whole in less than its room is a plain
+// one read to its end, with no call for its status; only a file that gives nothing or fills the room
+// is asked for its status (a device could give bytes without end). A plain file's end is known from
+// its size, so the read that reaches it is the last call.
+class DataFileReader {
+public:
+    DataFileReader() = default;
+    DataFileReader(const DataFileReader&) = delete;
+    DataFileReader& operator=(const DataFileReader&) = delete;
+    ~DataFileReader();
+
+    DosError open(const std::string& path);
+    // Up to `room` bytes into `into`, their count in `got` (0 at the end).
+    DosError read(char* into, std::size_t room, std::size_t& got);
+    // Every byte has been read.
+    bool atEnd() const { return ended_; }
+    // A file a backend holds: its bytes where they are held, which a reader may take without reads.
+    bool held(std::string_view& bytes) const {
+        if (isHeld_) bytes = held_;
+        return isHeld_;
+    }
+    void close();
+
+private:
+    int fd_ = -1;
+    bool isHeld_ = false;
+    std::string_view held_;  // a held file's bytes, where the backend holds them or in copy_
+    std::string copy_;
+    bool ended_ = false;
+    bool checked_ = false;      // the first read has told what the file is
+    std::uint64_t size_ = 0;    // as its status gave it
+    std::uint64_t offset_ = 0;  // the next byte to read
+};
 
 // Reads the whole data file into `out`.
 DosError readWholeFile(const std::string& path, std::string& out);

@@ -1,5 +1,7 @@
 #include "platform/video.h"
 
+#include <algorithm>
+
 namespace brondel {
 
 namespace {
@@ -52,13 +54,14 @@ void Video::scrollUp(int lines, std::uint8_t attr, int left, int top, int right,
     if (left > right || top > bottom) return;
     const int height = bottom - top + 1;
     if (lines <= 0 || lines > height) lines = height;
+    // a row of the window at a time: the conversation scrolls the whole screen with every line it says
+    const auto width = static_cast<std::size_t>(right - left + 1);
+    const auto rowAt = [&](int row) { return cells_.begin() + static_cast<std::ptrdiff_t>(row * Columns + left); };
     for (int row = top; row <= bottom; ++row) {
-        for (int column = left; column <= right; ++column) {
-            const int from = row + lines;
-            cells_[static_cast<std::size_t>(row * Columns + column)] =
-                from <= bottom ? cells_[static_cast<std::size_t>(from * Columns + column)]
-                               : Cell{' ', attr};
-        }
+        if (row + lines <= bottom)
+            std::copy_n(rowAt(row + lines), width, rowAt(row));
+        else
+            std::fill_n(rowAt(row), width, Cell{' ', attr});
     }
     ++generation_;
 }

@@ -1,4 +1,5 @@
 // brondel, the conversation program.
+#include <new>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,7 @@
 #include "visit/startup.h"
 #include "visit/transcript.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     const std::vector<std::string> args(argv + 1, argv + argc);
     brondel::TerminalMachine terminal;
     return brondel::runProgramMain(terminal, [&] {
@@ -17,4 +18,6 @@ int main(int argc, char** argv) {
         brondel::machine().openPrinter(brondel::currentDirectoryPrefix() + brondel::PrinterName);
         brondel::runBrondel(args);
     });
+} catch (const std::bad_alloc&) {
+    return brondel::outOfMemoryAtStart();
 }

@@ -2,6 +2,7 @@
 // rules (CR or byte 26 ends a line, an LF only right behind a CR belongs to it, byte 26 ends the file,
 // at most 255 bytes of a line), read byte by byte here as the original reader did; every decoded line
 // is the plain text of its stored bytes, filler dropped, and never longer than the stored line.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -112,10 +113,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::filesystem::path file = scratchFile();
         std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(size));
         expect(countLinesAt(file.string()) == expected.size(), "countLines counts every line");
-        const std::uint16_t n = size > 0 ? static_cast<std::uint16_t>(data[0] % (expected.size() + 2)) : 1;
+        const std::uint32_t n = size > 0 ? static_cast<std::uint32_t>(data[0] % (expected.size() + 2)) : 1;
         const ShortStr picked = lineAtPath(file.string(), n);
         const std::string want = n >= 1 && n <= expected.size() ? plainOf(expected[n - 1], false) : "";
         expect(picked.view() == want, "lineAt gives the n-th line, empty beyond the last");
+
+        // Once more in the smallest pieces a file is read in, so that lines and their CR LF stand across
+        // the pieces: lines read and skipped by turns as the input's bytes say, twice over.
+        ResponseFile pieces(file.string(), ResponseFile::SmallestBuffer);
+        std::size_t step = 0;
+        for (int pass = 0; pass < 2; ++pass) {
+            LineReader& lines = pass == 0 ? pieces.lines() : pieces.fromTheStart();
+            std::size_t at = 0;
+            while (at <= expected.size()) {
+                const std::size_t skip = size > 0 ? data[step++ % size] % 4 : 0;
+                expect(lines.skipLines(skip) == std::min(skip, expected.size() - at), "skipping in pieces");
+                at = std::min(at + skip, expected.size());
+                expect(lines.readStored() == (at < expected.size() ? std::string_view(expected[at]) : ""),
+                       "a line read in pieces as DOS reads it");
+                ++at;
+            }
+            expect(lines.atEnd(), "the end of a file read in pieces");
+        }
     }
     return 0;
 }

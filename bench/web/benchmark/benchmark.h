@@ -14,6 +14,11 @@
 
 namespace benchmark {
 
+template <class T>
+inline void DoNotOptimize(const T& value) {
+    asm volatile("" : : "r,m"(value) : "memory");
+}
+
 enum TimeUnit { kNanosecond, kMicrosecond, kMillisecond };
 
 class State {
@@ -65,6 +70,7 @@ private:
 class Benchmark {
 public:
     Benchmark* UseManualTime() { return this; }
+    Benchmark* MinTime(double) { return this; }
     Benchmark* Unit(TimeUnit) { return this; }
 };
 

@@ -194,6 +194,81 @@ DosError readAnyFile(const std::string& path, std::string& out) {
     return readLimited(path, static_cast<std::size_t>(-1), out, false);
 }
 
+DataFileReader::~DataFileReader() { close(); }
+
+DosError DataFileReader::open(const std::string& path) {
+    close();
+    offset_ = 0;
+    ended_ = false;
+    checked_ = false;
+    isHeld_ = heldFileView != nullptr && heldFileView(path, held_);
+    if (!isHeld_ && heldFileReader != nullptr && heldFileReader(path, static_cast<std::size_t>(-1), copy_)) {
+        isHeld_ = true;
+        held_ = copy_;
+    }
+    if (isHeld_) {
+        size_ = held_.size();
+        return DosError::None;
+    }
+    do {
+        fd_ = ::open(path.c_str(), O_RDONLY | UnheldOpen);
+    } while (fd_ < 0 && errno == EINTR);
+    if (fd_ < 0) return openError(path, errno, false);
+    return DosError::None;
+}
+
+DosError DataFileReader::read(char* into, std::size_t room, std::size_t& got) {
+    got = 0;
+    if (ended_ || room == 0) return DosError::None;
+    if (isHeld_) {
+        got = static_cast<std::size_t>(std::min<std::uint64_t>(room, size_ - offset_));
+        std::copy_n(held_.data() + offset_, got, into);
+        offset_ += got;
+        ended_ = offset_ >= size_;
+        return DosError::None;
+    }
+    if (fd_ < 0) return DosError::InvalidHandle;
+    ssize_t n;
+    do {
+        // a read at an offset fails for what has none (a pipe, a socket, a terminal) and for a folder
+        n = ::pread(fd_, into, room, static_cast<off_t>(offset_));
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) return errno == ESPIPE || errno == EAGAIN ? DosError::AccessDenied : dosErrorFromErrno(errno, false);
+    got = static_cast<std::size_t>(n);
+    offset_ += got;
+    if (!checked_) {
+        checked_ = true;
+        // A plain file that the first read did not fill its room from is read whole: that read has
+        // reached its end, and the file is what it seemed. One that gave nothing, or filled the room,
+        // may be a device without end (or none at all): its status decides, and the size it gives
+        // tells the read that reaches the end.
+        if (got > 0 && got < room) {
+            ended_ = true;
+            return DosError::None;
+        }
+        struct stat st {};
+        if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+            got = 0;
+            return DosError::AccessDenied;
+        }
+        size_ = static_cast<std::uint64_t>(st.st_size);
+    }
+    // A read that stops short at the size the file had is its last; one that fills its room, or stops
+    // elsewhere (the file changed meanwhile), is followed by another, until one brings nothing.
+    ended_ = n == 0 || (got < room && offset_ >= size_);
+    return DosError::None;
+}
+
+void DataFileReader::close() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    isHeld_ = false;
+    held_ = {};
+    copy_.clear();
+}
+
 bool fileExists(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0;

@@ -143,6 +143,41 @@ std::vector<std::string> namesIn(const std::filesystem::path& folder) {
 
 using Names = std::vector<std::string>;
 
+// A file read in pieces comes back whole whatever the room of each read, and what is not a plain file
+// (a pipe, a folder, a device that gives nothing or gives without end) is refused as access denied.
+TEST_F(FileErrors, ReadsPlainFilesInPiecesAndRefusesTheRest) {
+    std::string bytes;
+    for (std::size_t i = 0; i < 70001; ++i) bytes += static_cast<char>((i * 7919) >> 3);
+    const auto readAll = [](const std::string& path, std::size_t room, std::string& out) {
+        DataFileReader file;
+        out.clear();
+        if (const DosError rc = file.open(path); rc != DosError::None) return rc;
+        std::vector<char> piece(room);
+        for (std::size_t reads = 0; !file.atEnd(); ++reads) {
+            if (reads > out.size() / room + 2) return DosError::DiskReadError;  // it did not end
+            std::size_t got = 0;
+            if (const DosError rc = file.read(piece.data(), room, got); rc != DosError::None) return rc;
+            out.append(piece.data(), got);
+        }
+        return DosError::None;
+    };
+    for (const std::size_t size : {0, 1, 4096, 65536, 70001}) {
+        writeFile("f.pdr", bytes.substr(0, size));
+        for (const std::size_t room : {1, 7, 4096, 65536, 100000}) {
+            std::string out;
+            ASSERT_EQ(readAll(programDir + "f.pdr", room, out), DosError::None) << size << " / " << room;
+            EXPECT_EQ(out, bytes.substr(0, size)) << size << " / " << room;
+        }
+    }
+    const std::string fifo = programDir + "pipe.pdr";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_directory(dir / "folder.pdr");
+    std::string out;
+    for (const std::string& refused : {fifo, programDir + "folder.pdr", std::string("/dev/null"), std::string("/dev/zero")})
+        EXPECT_EQ(readAll(refused, 4096, out), DosError::AccessDenied) << refused;
+    EXPECT_EQ(readAll(programDir + "none.pdr", 4096, out), DosError::FileNotFound);
+}
+
 TEST_F(FileErrors, AFailedReplaceLeavesTheOldFile) {
     writeFile("brondel.cfg", "old");
     {

@@ -46,4 +46,11 @@ bool HeldFiles::read(const std::string& path, std::size_t limit, std::string& ou
     return true;
 }
 
+bool HeldFiles::view(const std::string& path, std::string_view& bytes) const {
+    const auto found = files_.find(!path.empty() && path[0] == '/' ? path : dir_ + path);
+    if (found == files_.end()) return false;
+    bytes = found->second;
+    return true;
+}
+
 }  // namespace brondel

@@ -18,6 +18,8 @@ public:
     void hold(const std::string& dir, std::initializer_list<std::string_view> folders);
     // At most `limit` bytes of a held file; false when the file is not held.
     bool read(const std::string& path, std::size_t limit, std::string& out) const;
+    // The bytes of a held file where they are held; false when the file is not held.
+    bool view(const std::string& path, std::string_view& bytes) const;
     std::size_t size() const { return files_.size(); }
 
 private:

@@ -50,5 +50,33 @@ TEST_F(HeldFilesTest, TheFileReadsAskTheHeldFilesFirst) {
     heldFileReader = nullptr;
 }
 
+// A reader that takes a file piece by piece reads a held one where it is held, and the rest from the
+// file system, in pieces of any room.
+TEST_F(HeldFilesTest, APieceReaderReadsHeldFilesWhereTheyAreHeld) {
+    static const HeldFiles* current = nullptr;
+    current = &held;
+    heldFileView = [](const std::string& path, std::string_view& bytes) { return current->view(path, bytes); };
+    writeFile("zasoba/slovicka.pdr", "changed on the disk");
+    writeFile("zasoba/other.pdr", "from the disk");
+    const auto readInPieces = [](const std::string& path, std::size_t room) {
+        DataFileReader file;
+        if (file.open(path) != DosError::None) return std::string("(not opened)");
+        std::string out(room, '\0');
+        std::string all;
+        while (!file.atEnd()) {
+            std::size_t got = 0;
+            if (file.read(out.data(), room, got) != DosError::None) return std::string("(not read)");
+            all.append(out, 0, got);
+        }
+        return all;
+    };
+    for (const std::size_t room : {1, 3, 100}) {
+        EXPECT_EQ(readInPieces(programDir + "zasoba/slovicka.pdr", room), "dictionary") << room;
+        EXPECT_EQ(readInPieces(programDir + "zasoba/other.pdr", room), "from the disk") << room;
+    }
+    EXPECT_EQ(readInPieces(programDir + "zasoba/nothing.pdr", 10), "(not opened)");
+    heldFileView = nullptr;
+}
+
 }  // namespace
 }  // namespace brondel

@@ -23,12 +23,15 @@ bool readHeld(const std::string& path, std::size_t limit, std::string& out) {
     return heldDataSet.read(path, limit, out);
 }
 
+bool viewHeld(const std::string& path, std::string_view& bytes) { return heldDataSet.view(path, bytes); }
+
 }  // namespace
 
 WebMachine::WebMachine(const ProgramTable& programs) : programs_(programs) {
     if (heldFileReader == nullptr) {
         heldDataSet.hold(currentDirectoryPrefix(), {"zasoba", "keybs", "plugins/data", "INFO"});
         heldFileReader = readHeld;
+        heldFileView = viewHeld;
     }
 }
 

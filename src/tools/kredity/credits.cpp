@@ -27,29 +27,31 @@ void showCredits(const std::string& path) {
     Video& v = machine().video();
     v.setMode3();
     v.fill(0, makeAttr(Black, Black));
-    std::string bytes;
-    // nothing is reported: an unreadable file shows as no credits at all
-    if (readWholeFile(path, bytes) != DosError::None) bytes.clear();
     hideCursor();
     const std::string filler = emptyLineFiller();
-    LineReader lines(bytes);
-    int counter = 0;
-    while (!lines.atEnd()) {
-        std::string_view stored = lines.readStored();
-        std::uint8_t colour = decodeCreditsLine(stored.substr(0, 1)) == std::string_view(&BrightMarker, 1)
-                                  ? LightGreen
-                                  : Green;
-        if (stored.empty()) {
-            colour = Black;
-            stored = filler;
+    // nothing is reported: an unreadable file shows as no credits at all, or as those read before
+    try {
+        ResponseFile file(path);
+        LineReader& lines = file.lines();
+        int counter = 0;
+        while (!lines.atEnd()) {
+            std::string_view stored = lines.readStored();
+            std::uint8_t colour = decodeCreditsLine(stored.substr(0, 1)) == std::string_view(&BrightMarker, 1)
+                                      ? LightGreen
+                                      : Green;
+            if (stored.empty()) {
+                colour = Black;
+                stored = filler;
+            }
+            setCursor(CreditsColumn, Video::Rows - 1);
+            drawLine(decodeCreditsLine(stored.substr(1)), makeAttr(Black, colour), makeAttr(Black, Black));
+            if (++counter == LinesPerScreen) {
+                awaitKey();
+                counter = 0;
+            }
+            pause(CreditsPause);
         }
-        setCursor(CreditsColumn, Video::Rows - 1);
-        drawLine(decodeCreditsLine(stored.substr(1)), makeAttr(Black, colour), makeAttr(Black, Black));
-        if (++counter == LinesPerScreen) {
-            awaitKey();
-            counter = 0;
-        }
-        pause(CreditsPause);
+    } catch (const RuntimeError&) {
     }
     awaitKey();
     showCursor();
