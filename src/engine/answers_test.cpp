@@ -160,8 +160,10 @@ TEST_F(AnswersTest, EntriesPastLine65535KeepTheirOwnAnswers) {
     std::vector<std::string> dictionary;
     std::vector<std::vector<std::string>> answers(3);
     for (std::uint32_t n = 1; n <= Entries; ++n) {
-        dictionary.push_back("w" + std::to_string(n));
-        for (int k = 0; k < 3; ++k) answers[k].push_back(std::string{"ABC"[k]} + std::to_string(n));
+        // the number behind its letter, put in front (GCC 12 misreads "w" + a string in a Release build)
+        const auto numbered = [n](char letter) { return std::to_string(n).insert(0, 1, letter); };
+        dictionary.push_back(numbered('w'));
+        for (int k = 0; k < 3; ++k) answers[k].push_back(numbered("ABC"[k]));
     }
     for (auto& a : answers) a[0] = "#w65539";
     writeFile(DictionaryFile, pdr(dictionary));

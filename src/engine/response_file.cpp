@@ -7,6 +7,7 @@
 
 #include "console/random.h"
 #include "console/text.h"
+#include "engine/line_end.h"
 #include "platform/exit.h"
 #include "platform/files.h"
 #include "settings/settings.h"
@@ -15,7 +16,6 @@ namespace brondel {
 
 namespace {
 
-constexpr char CarriageReturn = '\r';
 constexpr char EndOfFileMark = 26;
 
 char plainOf(std::uint8_t stored) {
@@ -126,7 +126,7 @@ std::string_view LineReader::readLong(std::size_t start) {
 
 void LineReader::skipPastLineEnd(std::size_t from) {
     while (true) {
-        const auto* cr = static_cast<const char*>(std::memchr(data_ + from, CarriageReturn, size_ - from));
+        const auto* cr = findLineEnd(data_ + from, size_ - from);
         if (cr != nullptr) {
             pos_ = static_cast<std::size_t>(cr - data_) + 1;
             // the LF that belongs to the CR may stand in the next piece
@@ -150,7 +150,7 @@ std::size_t LineReader::skipLines(std::size_t n) {
         const char* const end = data_ + size_;
         const char* const last = more_ ? end - 1 : end;
         while (skipped < n && at < last) {
-            const auto* cr = static_cast<const char*>(std::memchr(at, CarriageReturn, static_cast<std::size_t>(last - at)));
+            const auto* cr = findLineEnd(at, static_cast<std::size_t>(last - at));
             if (cr == nullptr) break;
             at = cr + 1 < end && cr[1] == '\n' ? cr + 2 : cr + 1;
             ++skipped;

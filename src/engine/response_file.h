@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "console/short_str.h"
+#include "engine/line_end.h"
 #include "platform/files.h"
 
 namespace brondel {
@@ -56,7 +57,7 @@ public:
         const std::size_t start = pos_;
         // a short line's CR stands among its first 256 bytes, which the look ahead keeps at hand
         const auto* cr = static_cast<const char*>(
-            std::memchr(data_ + start, '\r', std::min(size_ - start, ShortStr::Capacity + 1)));
+            findLineEnd(data_ + start, std::min(size_ - start, ShortStr::Capacity + 1)));
         if (cr == nullptr) return readLastOrLong(start);
         const auto end = static_cast<std::size_t>(cr - data_);
         pos_ = end + 1 < size_ && data_[end + 1] == '\n' ? end + 2 : end + 1;
