@@ -1,7 +1,8 @@
 #include "platform/machine.h"
 
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 
 namespace brondel {
 
@@ -18,5 +19,12 @@ Machine& machine() {
 }
 
 void setMachine(Machine* m) { current = m; }
+
+Date localDate() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local {};
+    ::localtime_r(&now, &local);
+    return Date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_wday};
+}
 
 }  // namespace brondel

@@ -97,4 +97,7 @@ private:
 Machine& machine();
 void setMachine(Machine* m);
 
+// Today by the system's local time: the date of the real machines (the terminal and the browser).
+Date localDate();
+
 }  // namespace brondel

@@ -249,12 +249,7 @@ void TerminalMachine::standardOutput(std::string_view text) {
     impl_->consoleDrawn = true;
 }
 
-Date TerminalMachine::date() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local {};
-    ::localtime_r(&now, &local);
-    return Date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_wday};
-}
+Date TerminalMachine::date() { return localDate(); }
 
 TimeOfDay TerminalMachine::timeOfDay() {
     timespec now {};

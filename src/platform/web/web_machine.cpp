@@ -79,12 +79,7 @@ void WebMachine::flushKeys() {
 // There is no stream behind the page's standard output: it is drawn like DOS console output.
 void WebMachine::standardOutput(std::string_view text) { video().consoleWrite(text); }
 
-Date WebMachine::date() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local {};
-    ::localtime_r(&now, &local);
-    return Date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_wday};
-}
+Date WebMachine::date() { return localDate(); }
 
 TimeOfDay WebMachine::timeOfDay() {
     timespec now {};
