@@ -35,10 +35,12 @@ def a_gigabyte_dictionary_under_a_small_limit():
     p = pdr()
     files = quiet_answers(**{"zasoba/slovicka.pdr": p.file("kolotoc")})
     files["LIMITED.BAT"] = limited("./BRONDEL.BAT")
-    with Session("LIMITED.BAT", files=files) as s:
-        os.chmod(s.path("LIMITED.BAT"), 0o755)
-        dictionary = s.path("zasoba/slovicka.pdr")
-        os.truncate(dictionary, os.path.getsize(dictionary) + GIGABYTE)
+    s = Session("LIMITED.BAT", files=files)
+    # the launcher must be runnable, and the dictionary whole, before the session starts it
+    os.chmod(s.path("LIMITED.BAT"), 0o755)
+    dictionary = s.path("zasoba/slovicka.pdr")
+    os.truncate(dictionary, os.path.getsize(dictionary) + GIGABYTE)
+    with s:
         wait_prompt(s)
         say_line(s, "nieco celkom nezname")
         s.wait_for(DONT_KNOW)
