@@ -67,17 +67,19 @@ class DataSet:
             return f.read().split("\n")
 
     def answers(self, entry):
-        """The lines a dictionary entry (1-based) can be answered with, redirects followed."""
+        """The lines a dictionary entry (1-based) can be answered with. A redirect draws its answer
+        file anew and says the target's line as it stands, so it brings the target's line of all three
+        files, and a redirect there is said as text."""
         dictionary = self.lines("slovicka")
+        files = [self.lines("slova" + k) for k in ("001", "002", "003")]
         found = set()
-        for k in ("001", "002", "003"):
-            line = self.lines("slova" + k)[entry - 1]
-            seen = 0
-            while line.startswith("#") and seen < 10:
-                target = dictionary.index(line[1:]) + 1
-                line = self.lines("slova" + k)[target - 1]
-                seen += 1
-            found.add(line)
+        for answers in files:
+            line = answers[entry - 1]
+            if line.startswith("#") and line[1:] in dictionary:
+                target = dictionary.index(line[1:])
+                found.update(other[target] for other in files)
+            else:
+                found.add(line)
         return found
 
 
