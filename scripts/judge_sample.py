@@ -29,8 +29,8 @@ for n, (t, v) in enumerate(zip(typed, verdicts), 1):
         for a in ans:
             x = a[e]
             if x.startswith("#") and x[1:] in dic:
-                x = "|".join(b[dic.index(x[1:])] for b in ans)   # a redirect draws anew: its target's three
-                cands += x.split("|")
+                # a redirect draws its answer file anew: any of its target's three lines
+                cands += [b[dic.index(x[1:])] for b in ans]
             elif x.startswith("*"):
                 cands.append("(starts the puzzle game)")
             else:
@@ -42,11 +42,7 @@ for n, (t, v) in enumerate(zip(typed, verdicts), 1):
         cands = ["(a random numeral answer, e.g.) " + num[0]]
     else:
         cands = ["(don't know)"]
-    seen = []
-    for c in cands:
-        if c not in seen:
-            seen.append(c)
-    for c in seen:
+    for c in dict.fromkeys(cands):   # each candidate once, in order
         rows.append(f"{n}\t{t}\t{c}\t\t")
 open(outpath, "w", encoding="utf-8").write("\n".join(rows) + "\n")
 print(f"{outpath}: {len(rows) - 1} candidates for 60 lines")
